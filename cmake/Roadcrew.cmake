@@ -1,0 +1,73 @@
+# Helpers that every folder's CMakeLists.txt uses, so warnings, sanitizers and
+# include paths are set in one place.
+
+set(RC_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+function(rc_apply_common target)
+  target_compile_options(${target} PRIVATE ${RC_WARNINGS})
+  if(RC_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# rc_add_library(NAME SOURCES ... DEPS ... [PRIVATE_DEPS ...])
+# A static library whose public headers are included as "platform/<folder>/x.h"
+# (the include root is src/).
+function(rc_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  rc_apply_common(${name})
+endfunction()
+
+# rc_add_test(NAME SOURCES ... DEPS ...)
+# A GoogleTest program registered with ctest, run from the source tree so that
+# tests find content/ and their fixtures by relative path.
+function(rc_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    RC_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  rc_apply_common(${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+endfunction()
+
+# rc_add_bench(NAME SOURCES ... DEPS ...)
+function(rc_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  rc_apply_common(${name})
+endfunction()
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt,
+# so a new folder needs no edit of its parent.
+function(rc_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(dir ${child} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+# rc_add_platform_library(FOLDER SOURCES ... DEPS ... [PRIVATE_DEPS ...])
+# The library of one platform/ folder, named rc_platform_<folder>; rc_platform
+# links all of them for the game and the program.
+function(rc_add_platform_library folder)
+  rc_add_library(rc_platform_${folder} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY RC_PLATFORM_LIBS rc_platform_${folder})
+endfunction()
