@@ -1,0 +1,289 @@
+// The store's values, defaults, types, checkpoint and failed writes, on real files.
+#include "platform/store/store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/store/temp_folder.h"
+
+namespace rc {
+namespace {
+
+using testing::TempFolder;
+
+std::unique_ptr<Store> OpenOrFail(const std::filesystem::path& file, StoreOptions options = {}) {
+  StoreOpenResult opened = Store::Open(file, options);
+  EXPECT_TRUE(opened.store) << opened.error;
+  EXPECT_FALSE(opened.moved_aside);
+  return std::move(opened.store);
+}
+
+bool Set(Store& store, const std::string& key, const StoreValue& value) {
+  if (const auto* i = std::get_if<std::int64_t>(&value)) return store.SetInt(key, *i);
+  if (const auto* d = std::get_if<double>(&value)) return store.SetFloat(key, *d);
+  return store.SetString(key, std::get<std::string>(value));
+}
+
+// Compares doubles bit for bit, so -0.0 and 0.0 differ.
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* d = std::get_if<double>(&a)) {
+    return std::memcmp(d, &std::get<double>(b), sizeof(double)) == 0;
+  }
+  return a == b;
+}
+
+struct Sample {
+  std::string key;
+  StoreValue value;
+};
+
+std::vector<Sample> Samples() {
+  using Int = std::int64_t;
+  return {
+      {"int.zero", Int{0}},
+      {"int.negative", Int{-1}},
+      {"int.min", std::numeric_limits<Int>::min()},
+      {"int.max", std::numeric_limits<Int>::max()},
+      {"float.tenth", 0.1},
+      {"float.negative_zero", -0.0},
+      {"float.whole", 3.0},
+      {"float.huge", 1e308},
+      {"float.denormal", 5e-324},
+      {"float.infinity", std::numeric_limits<double>::infinity()},
+      {"float.minus_infinity", -std::numeric_limits<double>::infinity()},
+      {"string.empty", std::string()},
+      {"string.digits", std::string("12")},
+      {"string.decimal", std::string("3.0")},
+      {"string.sql", std::string("x'); DROP TABLE entries; --")},
+      {"string.unicode", std::string("Grüße, 東京 🚚")},
+      {"string.nul", std::string("a\0b", 3)},
+      {"string.long", std::string(1 << 20, 'z')},
+      {"key with 'quotes' and \"more\"", Int{7}},
+      {"ключ 🔑", Int{8}},
+      {std::string("nul\0key", 7), Int{9}},
+      {std::string(10000, 'k'), Int{10}},
+  };
+}
+
+void ExpectSamples(const Store& store) {
+  for (const Sample& sample : Samples()) {
+    std::optional<StoreValue> value = store.Get(sample.key);
+    ASSERT_TRUE(value) << sample.key.substr(0, 40);
+    EXPECT_TRUE(SameValue(*value, sample.value)) << sample.key.substr(0, 40);
+  }
+  EXPECT_EQ(store.Entries().size(), Samples().size());
+}
+
+TEST(Store, ValuesOfEachTypeReadBackExactlyAfterReopen) {
+  TempFolder folder;
+  {
+    auto store = OpenOrFail(folder / "store.db");
+    for (const Sample& sample : Samples()) {
+      EXPECT_TRUE(Set(*store, sample.key, sample.value)) << sample.key.substr(0, 40);
+    }
+    ExpectSamples(*store);
+  }
+  auto reopened = OpenOrFail(folder / "store.db");
+  ExpectSamples(*reopened);
+}
+
+TEST(Store, InMemoryStoreRoundTripsEachType) {
+  auto store = Store::OpenInMemory();
+  ASSERT_TRUE(store);
+  for (const Sample& sample : Samples()) EXPECT_TRUE(Set(*store, sample.key, sample.value));
+  ExpectSamples(*store);
+  EXPECT_TRUE(store->Checkpoint());
+  EXPECT_TRUE(store->file().empty());
+}
+
+TEST(Store, MissingKeysAndKeysOfAnotherTypeReadTheDefault) {
+  auto store = Store::OpenInMemory();
+  ASSERT_TRUE(store->SetInt("i", 5));
+  ASSERT_TRUE(store->SetFloat("f", 2.5));
+  ASSERT_TRUE(store->SetString("s", "text"));
+
+  EXPECT_EQ(store->GetInt("missing"), 0);
+  EXPECT_EQ(store->GetInt("missing", 1), 1);
+  EXPECT_EQ(store->GetFloat("missing"), 0.0);
+  EXPECT_EQ(store->GetString("missing"), "");
+  EXPECT_EQ(store->GetString("missing", "fallback"), "fallback");
+
+  EXPECT_EQ(store->GetInt("f", -1), -1);
+  EXPECT_EQ(store->GetInt("s", -1), -1);
+  EXPECT_EQ(store->GetFloat("i", -1), -1.0);
+  EXPECT_EQ(store->GetFloat("s", -1), -1.0);
+  EXPECT_EQ(store->GetString("i", "d"), "d");
+  EXPECT_EQ(store->GetString("f", "d"), "d");
+
+  EXPECT_EQ(store->GetInt("i"), 5);
+  EXPECT_EQ(store->GetFloat("f"), 2.5);
+  EXPECT_EQ(store->GetString("s"), "text");
+}
+
+TEST(Store, KeysAreCaseSensitive) {
+  auto store = Store::OpenInMemory();
+  ASSERT_TRUE(store->SetInt("Spins", 3));
+  EXPECT_FALSE(store->HasKey("spins"));
+  ASSERT_TRUE(store->SetInt("spins", 4));
+  EXPECT_EQ(store->GetInt("Spins"), 3);
+  EXPECT_EQ(store->GetInt("spins"), 4);
+}
+
+TEST(Store, WritingAnotherTypeReplacesTheValueInMemoryAndOnDisk) {
+  TempFolder folder;
+  {
+    auto store = OpenOrFail(folder / "store.db");
+    ASSERT_TRUE(store->SetInt("key", 42));
+    ASSERT_TRUE(store->SetString("key", "42"));
+    EXPECT_EQ(store->GetInt("key", -1), -1);
+    EXPECT_EQ(store->GetString("key"), "42");
+    ASSERT_TRUE(store->SetFloat("other", 1.5));
+    ASSERT_TRUE(store->SetInt("other", 2));
+  }
+  auto store = OpenOrFail(folder / "store.db");
+  const std::vector<StoreEntry> entries = store->Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].key, "key");
+  EXPECT_EQ(entries[0].type(), StoreType::kString);
+  EXPECT_EQ(entries[1].key, "other");
+  EXPECT_EQ(entries[1].type(), StoreType::kInt);
+  EXPECT_EQ(store->GetFloat("other", -1), -1.0);
+  EXPECT_EQ(store->GetInt("other"), 2);
+}
+
+TEST(Store, DeletedKeysStayDeletedAfterReopen) {
+  TempFolder folder;
+  {
+    auto store = OpenOrFail(folder / "store.db");
+    ASSERT_TRUE(store->SetInt("kept", 1));
+    ASSERT_TRUE(store->SetInt("gone", 2));
+    EXPECT_TRUE(store->DeleteKey("gone"));
+    EXPECT_TRUE(store->DeleteKey("never-there"));
+    EXPECT_FALSE(store->HasKey("gone"));
+  }
+  auto store = OpenOrFail(folder / "store.db");
+  EXPECT_TRUE(store->HasKey("kept"));
+  EXPECT_FALSE(store->HasKey("gone"));
+}
+
+TEST(Store, RefusesAnEmptyKeyAndNaNWithoutChangingAnything) {
+  auto store = Store::OpenInMemory();
+  ASSERT_TRUE(store->SetFloat("f", 1.0));
+  EXPECT_FALSE(store->SetInt("", 1));
+  EXPECT_FALSE(store->SetString("", "x"));
+  EXPECT_FALSE(store->SetFloat("f", std::nan("")));
+  EXPECT_FALSE(store->HasKey(""));
+  EXPECT_EQ(store->GetFloat("f"), 1.0);
+  EXPECT_EQ(store->Entries().size(), 1u);
+  EXPECT_EQ(store->UnwrittenCount(), 0u);
+}
+
+TEST(Store, EntriesListEveryKeyInOrderWithItsType) {
+  auto store = Store::OpenInMemory();
+  ASSERT_TRUE(store->SetString("c", "three"));
+  ASSERT_TRUE(store->SetInt("a", 1));
+  ASSERT_TRUE(store->SetFloat("b", 2.0));
+  const std::vector<StoreEntry> entries = store->Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "a");
+  EXPECT_EQ(TypeName(entries[0].type()), "int");
+  EXPECT_EQ(entries[1].key, "b");
+  EXPECT_EQ(TypeName(entries[1].type()), "float");
+  EXPECT_EQ(entries[2].key, "c");
+  EXPECT_EQ(TypeName(entries[2].type()), "string");
+  EXPECT_EQ(std::get<std::string>(entries[2].value), "three");
+}
+
+std::uintmax_t WalSize(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file.string() + "-wal", error);
+  return error ? 0 : size;
+}
+
+// SQLite would checkpoint by itself once the WAL passes 1000 pages, stalling that write.
+TEST(Store, OnlyCheckpointMovesTheWalIntoTheFile) {
+  TempFolder folder;
+  const auto file = folder / "store.db";
+  auto store = OpenOrFail(file, {StoreSync::kNormal});
+  constexpr int kWrites = 1500;
+  for (int i = 0; i < kWrites; ++i) ASSERT_TRUE(store->SetInt("key" + std::to_string(i), i));
+  // Every commit appends at least one page to the WAL unless a checkpoint restarted it.
+  EXPECT_GT(WalSize(file), 1100u * 4096u);
+
+  EXPECT_TRUE(store->Checkpoint());
+  EXPECT_EQ(WalSize(file), 0u);
+  EXPECT_TRUE(store->Checkpoint());
+  store.reset();
+  auto reopened = OpenOrFail(file);
+  EXPECT_EQ(reopened->GetInt("key1499"), 1499);
+}
+
+// Makes every write to a regular file by this process fail, as a full disk would.
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_handler_ = nullptr;
+};
+
+TEST(Store, AFailedCommitIsKeptAndWrittenByTheNextFlush) {
+  TempFolder folder;
+  const auto file = folder / "store.db";
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store->SetInt("coins", 10));
+  ASSERT_TRUE(store->SetInt("doomed", 1));
+  ASSERT_TRUE(store->Checkpoint());
+  {
+    FileSizeLimit disk_full;
+    EXPECT_FALSE(store->SetInt("coins", 20));
+    EXPECT_FALSE(store->DeleteKey("doomed"));
+    EXPECT_EQ(store->GetInt("coins"), 20);
+    EXPECT_FALSE(store->HasKey("doomed"));
+    EXPECT_EQ(store->UnwrittenCount(), 2u);
+    EXPECT_FALSE(store->Flush());
+  }
+  EXPECT_TRUE(store->Flush());
+  EXPECT_EQ(store->UnwrittenCount(), 0u);
+  ASSERT_TRUE(store->SetInt("later", 3));
+  store.reset();
+
+  auto reopened = OpenOrFail(file);
+  EXPECT_EQ(reopened->GetInt("coins"), 20);
+  EXPECT_FALSE(reopened->HasKey("doomed"));
+  EXPECT_EQ(reopened->GetInt("later"), 3);
+}
+
+TEST(Store, ChangesStillUnwrittenAtCloseAreRetriedThen) {
+  TempFolder folder;
+  const auto file = folder / "store.db";
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store->SetInt("coins", 1));
+  ASSERT_TRUE(store->Checkpoint());
+  {
+    FileSizeLimit disk_full;
+    EXPECT_FALSE(store->SetInt("coins", 2));
+  }
+  store.reset();
+  EXPECT_EQ(OpenOrFail(file)->GetInt("coins"), 2);
+}
+
+}  // namespace
+}  // namespace rc
