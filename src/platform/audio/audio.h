@@ -1,0 +1,23 @@
+#pragma once
+
+// Sound: clips, sources, mixing and the output device.
+//
+// - AudioClip (clip.h): float PCM in memory, mono or stereo, any sample rate; loaded from
+//   WAV (wav.h) or synthesised from a JSON recipe (synth.h, recipe.h).
+// - ClipLibrary (clip_library.h): the named clips of a content folder, made on first use.
+// - AudioServer (audio_server.h): sources behind SourceId handles with play, stop, pause,
+//   one-shot, loop, mute, volume, pitch and playback time, and a global pause; it mixes to
+//   48 kHz stereo float and is safe to drive from the main thread while SDL's audio thread
+//   pulls the mix.
+// - AudioDevice (audio_device.h): SDL output, or a silent device that advances playback with
+//   the simulated clock for headless runs.
+//
+// Nothing here knows about game objects; components that play sounds hold SourceIds.
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_server.h"
+#include "platform/audio/clip.h"
+#include "platform/audio/clip_library.h"
+#include "platform/audio/recipe.h"
+#include "platform/audio/synth.h"
+#include "platform/audio/wav.h"
