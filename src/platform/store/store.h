@@ -118,7 +118,8 @@ class Store {
   std::map<std::string, StoreValue, std::less<>> entries_;
   // Changes whose commit failed: a value to write, or nullopt for a deletion.
   std::map<std::string, std::optional<StoreValue>, std::less<>> unwritten_;
-  std::size_t writes_since_checkpoint_ = 0;
+  // Starts at 1: a WAL left by a run that was killed is moved in at the first checkpoint.
+  std::size_t writes_since_checkpoint_ = 1;
 };
 
 }  // namespace rc

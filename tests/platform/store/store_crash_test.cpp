@@ -162,7 +162,6 @@ TEST(StoreCrash, KilledWritersLoseNoCommittedWriteAndNeverCorruptTheFile) {
         << key << " holds write " << *index << ", last reported "
         << expectation.reported.value_or(-1);
   }
-  std::vector<std::filesystem::path> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
   }

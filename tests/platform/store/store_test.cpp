@@ -224,6 +224,24 @@ TEST(Store, OnlyCheckpointMovesTheWalIntoTheFile) {
   EXPECT_EQ(reopened->GetInt("key1499"), 1499);
 }
 
+TEST(Store, TheFirstCheckpointMovesInTheWalOfAKilledRun) {
+  TempFolder folder;
+  const auto file = folder / "store.db";
+  const auto copy = folder / "copy.db";
+  {
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store->SetInt("coins", 7));
+    // Copying while the store is open captures the state a kill would leave.
+    std::filesystem::copy_file(file, copy);
+    std::filesystem::copy_file(file.string() + "-wal", copy.string() + "-wal");
+  }
+  auto store = OpenOrFail(copy);
+  ASSERT_GT(WalSize(copy), 0u);
+  EXPECT_TRUE(store->Checkpoint());
+  EXPECT_EQ(WalSize(copy), 0u);
+  EXPECT_EQ(store->GetInt("coins"), 7);
+}
+
 // Makes every write to a regular file by this process fail, as a full disk would.
 class FileSizeLimit {
  public:
