@@ -1,0 +1,46 @@
+#pragma once
+// ContentLibrary: finds and parses the JSON content files under the content
+// root ("vehicles/TowTruck" -> <root>/vehicles/TowTruck.json). Parsed files are
+// cached; reading is thread-safe so scenes can be parsed off the main loop.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/content_error.h"
+
+namespace rc {
+
+class ContentLibrary {
+ public:
+  explicit ContentLibrary(std::filesystem::path root);
+
+  /// The library the game's loaders use; set by the engine at start-up.
+  static ContentLibrary* Current() { return current_; }
+  static void Bind(ContentLibrary* library) { current_ = library; }
+
+  const std::filesystem::path& Root() const { return root_; }
+  /// The parsed file, or null with `error` set (missing file, bad JSON with
+  /// line and column, a name that leaves the content root).
+  std::shared_ptr<const nlohmann::json> Load(const std::string& name, ContentError& error);
+  /// The relative file name shown in errors: "vehicles/TowTruck.json".
+  static std::string FileName(const std::string& name) { return name + ".json"; }
+  bool Exists(const std::string& name) const;
+  void ClearCache();
+
+ private:
+  std::filesystem::path root_;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> cache_;
+  static ContentLibrary* current_;
+};
+
+/// Finds the content folder: $ROADCREW_CONTENT, else "content" beside the
+/// executable or one of its parents, else the source tree's content folder.
+std::filesystem::path FindContentRoot(const std::filesystem::path& executable);
+
+}  // namespace rc

@@ -1,0 +1,90 @@
+#pragma once
+// Static events: lists of parameterless handlers, raised at once (not queued).
+// Raising calls a snapshot of the list, so a handler may subscribe or
+// unsubscribe itself or others while the event is being raised; a handler
+// removed during the raise and not yet called is skipped. Adding the same
+// handler twice adds it twice and removing removes one, the way multicast
+// delegates behave.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rc {
+
+class StaticEvent {
+ public:
+  /// Subscribes `object->method`.
+  template <class T>
+  void Add(T* object, void (T::*method)()) {
+    handlers_.push_back(std::make_shared<Handler>(
+        Handler{object, KeyOf(method), [object, method] { (object->*method)(); }}));
+  }
+  /// Unsubscribes the most recently added matching `object->method`.
+  template <class T>
+  void Remove(T* object, void (T::*method)()) {
+    const Key key = KeyOf(method);
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+      if ((*it)->object == object && (*it)->key == key) {
+        (*it)->removed = true;
+        handlers_.erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+  /// Subscribes a free function or lambda under an owner, removed with RemoveAll.
+  void Add(const void* owner, std::function<void()> fn) {
+    handlers_.push_back(std::make_shared<Handler>(Handler{owner, Key{}, std::move(fn)}));
+  }
+  void RemoveAll(const void* owner) {
+    std::erase_if(handlers_, [owner](const auto& h) {
+      if (h->object != owner) return false;
+      h->removed = true;
+      return true;
+    });
+  }
+  void Clear() {
+    for (auto& h : handlers_) h->removed = true;
+    handlers_.clear();
+  }
+
+  void Raise() const {
+    const auto snapshot = handlers_;
+    for (const auto& handler : snapshot) {
+      if (!handler->removed) handler->fn();
+    }
+  }
+  void operator()() const { Raise(); }
+
+  int Count() const { return static_cast<int>(handlers_.size()); }
+  bool Empty() const { return handlers_.empty(); }
+
+ private:
+  struct Key {
+    unsigned char bytes[2 * sizeof(void*)] = {};
+    bool operator==(const Key& other) const {
+      return std::memcmp(bytes, other.bytes, sizeof(bytes)) == 0;
+    }
+  };
+  struct Handler {
+    const void* object;
+    Key key;
+    std::function<void()> fn;
+    bool removed = false;
+  };
+
+  template <class M>
+  static Key KeyOf(M method) {
+    static_assert(sizeof(M) <= sizeof(Key::bytes));
+    Key key;
+    std::memcpy(key.bytes, &method, sizeof(M));
+    return key;
+  }
+
+  std::vector<std::shared_ptr<Handler>> handlers_;
+};
+
+}  // namespace rc
