@@ -1,0 +1,66 @@
+#pragma once
+// The light and the sky of the scene, and the graphics quality levels.
+// A level's sky look (city, desert, off-road...) is one SkyParams value kept in
+// content; the quality levels are a table of data, not scattered constants.
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/types.h"
+
+namespace rc {
+
+/// The sun: parallel light from one direction, with a shadow map.
+struct DirectionalLight {
+  glm::vec3 direction{-0.4f, -0.8f, -0.45f};  ///< the way the light travels (need not be unit)
+  Color color{1.0f, 0.96f, 0.9f, 1.0f};       ///< sRGB
+  float intensity = 1.0f;                     ///< multiplier on color
+  bool enabled = true;
+  bool castShadows = true;
+};
+
+/// Light that reaches every surface: a sky colour from above and a ground
+/// colour from below, blended by the surface normal.
+struct AmbientLight {
+  Color sky{0.62f, 0.72f, 0.85f, 1.0f};     ///< sRGB
+  Color ground{0.42f, 0.38f, 0.33f, 1.0f};  ///< sRGB
+  float intensity = 0.45f;
+};
+
+/// Everything needed to draw a sky behind the scene.
+struct SkyParams {
+  Color zenith{0.24f, 0.47f, 0.82f, 1.0f};   ///< sRGB, straight up
+  Color horizon{0.72f, 0.83f, 0.93f, 1.0f};  ///< sRGB, at eye level
+  Color ground{0.45f, 0.44f, 0.42f, 1.0f};   ///< sRGB, below the horizon
+  float horizonSharpness = 3.0f;             ///< larger: thinner horizon band
+  Color sunColor{1.0f, 0.95f, 0.82f, 1.0f};  ///< sRGB
+  float sunSizeDegrees = 1.6f;               ///< angular radius of the disc
+  float sunGlow = 0.35f;                     ///< strength of the halo around the disc
+  float cloudCover = 0.35f;                  ///< 0 clear .. 1 overcast
+  Color cloudColor{1.0f, 1.0f, 1.0f, 1.0f};  ///< sRGB, lit side
+  float cloudScale = 1.0f;                   ///< larger: smaller clouds
+  glm::vec2 cloudOffset{0.0f};               ///< moves the cloud field (wind), in cloud units
+  /// Distance fog towards the horizon colour: fraction of light kept per metre
+  /// is exp(-fogDensity * d); 0 switches fog off.
+  float fogDensity = 0.0025f;
+};
+
+/// What one graphics quality level changes. Index 0 is low, 1 medium, 2 high.
+struct QualityLevel {
+  const char* name;
+  bool shadows;
+  int shadowMapSize;     ///< texels per side
+  float shadowDistance;  ///< metres from the camera that the shadow map covers
+  int pcfRadius;         ///< shadow filter: (2r+1)^2 taps
+  int msaaSamples;       ///< 0 or 1: no multisampling
+  float drawDistance;    ///< metres; farther instances are not drawn
+};
+
+inline constexpr std::array<QualityLevel, 3> kQualityLevels{{
+    {"low", false, 0, 0.0f, 0, 0, 150.0f},
+    {"medium", true, 1024, 60.0f, 1, 0, 300.0f},
+    {"high", true, 2048, 90.0f, 2, 4, 600.0f},
+}};
+
+}  // namespace rc

@@ -1,0 +1,95 @@
+#pragma once
+// What one frame draws, decided on the CPU by the server (culling, batching,
+// sorting, shadow fitting, ribbons, billboards, text quads, overlay merging)
+// and handed to a backend that only issues the draws. Tests read it to check
+// those decisions without a GPU.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
+#include "platform/render/lines.h"
+#include "platform/render/material.h"
+#include "platform/render/overlay.h"
+
+namespace rc {
+
+/// Per-instance data of an instanced draw.
+struct InstanceGpu {
+  glm::mat4 model;
+  Color tint;
+};
+
+/// One instanced draw: `count` instances from `first` in FramePlan::instances.
+struct MeshBatch {
+  MeshId mesh;
+  Material material;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  std::uint32_t triangles = 0;  ///< per instance
+  glm::vec3 meshCenter{0.0f};   ///< outline extrusion centre, mesh space
+  Color outlineColor{1.0f};
+  float outlineWidth = 0.0f;  ///< pixels
+};
+
+struct ShadowPass {
+  bool enabled = false;
+  glm::mat4 lightViewProj{1.0f};
+  int mapSize = 0;
+  int pcfRadius = 0;
+  std::vector<MeshBatch> casters;  ///< grouped by mesh; material unused
+};
+
+/// A run of ColorVertex triangles drawn with one texture.
+struct ColorBatch {
+  TextureId texture;  ///< empty: white
+  bool additive = false;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+struct ViewPlan {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 eye{0.0f};
+  glm::ivec4 viewport{0};  ///< pixels: x, y (from the bottom), width, height
+  ClearMode clear = ClearMode::Sky;
+  Color clearColor{0.0f};
+  float drawDistance = 0.0f;  ///< metres: the far plane actually used
+
+  std::vector<MeshBatch> opaque;       ///< instanced, front-to-back by batch
+  std::vector<MeshBatch> outlined;     ///< one instance each, drawn with a stencil outline
+  std::vector<MeshBatch> transparent;  ///< one instance each, far to near
+  ShadowPass shadow;
+
+  std::vector<ColorVertex> colorVertices;  ///< lines, text and particles of this view
+  std::vector<std::uint32_t> colorIndices;
+  std::vector<ColorBatch> lines;
+  std::vector<ColorBatch> texts;
+  std::vector<ColorBatch> particles;  ///< far to near
+
+  std::uint32_t instancesVisible = 0;
+  std::uint32_t instancesCulled = 0;
+
+  void reset();
+};
+
+struct FramePlan {
+  glm::ivec2 size{0};  ///< framebuffer, pixels
+  QualityLevel quality = kQualityLevels[2];
+  DirectionalLight light;
+  AmbientLight ambient;
+  SkyParams sky;
+
+  std::vector<InstanceGpu> instances;  ///< every view's and shadow pass's instances
+  std::vector<ViewPlan> views;         ///< in camera order
+  std::size_t viewCount = 0;           ///< views beyond this are kept only for their memory
+
+  std::vector<OverlayGpuVertex> overlayVertices;
+  std::vector<OverlayDraw> overlayDraws;
+};
+
+}  // namespace rc

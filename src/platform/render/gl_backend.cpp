@@ -1,0 +1,755 @@
+// The OpenGL 3.3 core backend: keeps meshes and textures on the GPU and draws
+// a FramePlan. All GL calls of the render server are in this file.
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/gl_shaders.h"
+#include "platform/render/render_backend.h"
+
+namespace rc {
+namespace {
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+  std::uint8_t color[4];
+};
+
+GLuint compileShader(GLenum type, const char* body, std::string& error) {
+  const GLuint shader = glCreateShader(type);
+  const char* sources[] = {glsl::kCommon, body};
+  glShaderSource(shader, 2, sources, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+class Program {
+ public:
+  bool build(const char* name, const char* vertex, const char* fragment, std::string& error) {
+    std::string why;
+    const GLuint vs = compileShader(GL_VERTEX_SHADER, vertex, why);
+    const GLuint fs = vs ? compileShader(GL_FRAGMENT_SHADER, fragment, why) : 0;
+    if (!vs || !fs) {
+      error = fmt::format("shader '{}' does not compile: {}", name, why);
+      if (vs) glDeleteShader(vs);
+      return false;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, vs);
+    glAttachShader(id_, fs);
+    glLinkProgram(id_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048];
+      glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+      error = fmt::format("shader '{}' does not link: {}", name, log);
+      return false;
+    }
+    return true;
+  }
+  ~Program() {
+    if (id_) glDeleteProgram(id_);
+  }
+
+  void use() const { glUseProgram(id_); }
+  GLint at(const char* name) {
+    auto it = locations_.find(name);
+    if (it == locations_.end())
+      it = locations_.emplace(name, glGetUniformLocation(id_, name)).first;
+    return it->second;
+  }
+  void set(const char* n, int v) { glUniform1i(at(n), v); }
+  void set(const char* n, float v) { glUniform1f(at(n), v); }
+  void set(const char* n, glm::vec2 v) { glUniform2fv(at(n), 1, glm::value_ptr(v)); }
+  void set(const char* n, glm::vec3 v) { glUniform3fv(at(n), 1, glm::value_ptr(v)); }
+  void set(const char* n, glm::vec4 v) { glUniform4fv(at(n), 1, glm::value_ptr(v)); }
+  void set(const char* n, const glm::mat4& m) {
+    glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m));
+  }
+
+ private:
+  GLuint id_ = 0;
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+glm::vec3 toLinear(Color c) {
+  return glm::pow(glm::max(glm::vec3(c), glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+template <class Id>
+std::uint64_t idKey(Id id) {
+  return (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
+}
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+};
+
+// The multisampled colour + depth/stencil target the 3D scene is drawn into
+// when the quality level asks for MSAA; resolved into the window afterwards.
+struct SceneTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  glm::ivec2 size{0};
+  int samples = 0;
+
+  void release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteRenderbuffers(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    *this = {};
+  }
+};
+
+class GlBackend final : public RenderBackend {
+ public:
+  bool init(std::string& error);
+  ~GlBackend() override;
+
+  const char* name() const override { return "opengl"; }
+  void uploadMesh(MeshId id, const MeshData& mesh) override;
+  void releaseMesh(MeshId id) override;
+  void uploadTexture(TextureId id, const Image& image, const TextureParams& params) override;
+  void releaseTexture(TextureId id) override;
+  void draw(const FramePlan& plan, FrameStats& stats) override;
+  Image readPixels() override;
+
+ private:
+  void prepareTarget(const FramePlan& plan);
+  void drawView(const FramePlan& plan, const ViewPlan& view);
+  void drawShadowMap(const ShadowPass& shadow);
+  void clearView(const FramePlan& plan, const ViewPlan& view);
+  void setLitUniforms(const FramePlan& plan, const ViewPlan& view);
+  void drawMeshBatch(const MeshBatch& b);
+  void drawOutlines(const ViewPlan& view);
+  void drawSky(const FramePlan& plan, const ViewPlan& view);
+  void drawColorBatches(const ViewPlan& view, const std::vector<ColorBatch>& batches);
+  void uploadColorGeometry(const ViewPlan& view);
+  void drawOverlay(const FramePlan& plan);
+  void bindInstances(std::uint32_t first);
+  void bindTexture(GLenum unit, TextureId id);
+  void countDraw(std::int64_t triangles) {
+    ++stats_->drawCalls;
+    stats_->triangles += triangles;
+  }
+
+  Program lit_, depth_, outline_, sky_, color_, overlay_;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  std::unordered_map<std::uint64_t, GpuTexture> textures_;
+  GLuint white_ = 0;
+  GLuint instanceVbo_ = 0;
+  GLuint colorVao_ = 0, colorVbo_ = 0, colorIbo_ = 0;
+  GLuint overlayVao_ = 0, overlayVbo_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
+  SceneTarget target_;
+  float maxAnisotropy_ = 1.0f;
+  glm::ivec2 lastSize_{0};
+  FrameStats* stats_ = nullptr;
+  const ShadowPass* activeShadow_ = nullptr;
+};
+
+bool GlBackend::init(std::string& error) {
+  if (!lit_.build("lit", glsl::kMeshVertex, glsl::kMeshFragment, error) ||
+      !depth_.build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
+      !outline_.build("outline", glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
+      !sky_.build("sky", glsl::kSkyVertex, glsl::kSkyFragment, error) ||
+      !color_.build("color", glsl::kColorVertex, glsl::kColorFragment, error) ||
+      !overlay_.build("overlay", glsl::kOverlayVertex, glsl::kOverlayFragment, error)) {
+    return false;
+  }
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+  }
+
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &colorVao_);
+  glGenBuffers(1, &colorVbo_);
+  glGenBuffers(1, &colorIbo_);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, colorIbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        reinterpret_cast<void*>(offsetof(ColorVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+
+  glGenVertexArrays(1, &overlayVao_);
+  glGenBuffers(1, &overlayVbo_);
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  const GLsizei stride = sizeof(OverlayGpuVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayGpuVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayGpuVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayGpuVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayGpuVertex, clip)));
+  glBindVertexArray(0);
+
+  lit_.use();
+  lit_.set("uTexture", 0);
+  lit_.set("uShadowMap", 1);
+  color_.use();
+  color_.set("uTexture", 0);
+  overlay_.use();
+  overlay_.set("uTexture", 0);
+  return true;
+}
+
+GlBackend::~GlBackend() {
+  for (auto& [key, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteVertexArrays(1, &colorVao_);
+  glDeleteBuffers(1, &colorVbo_);
+  glDeleteBuffers(1, &colorIbo_);
+  glDeleteVertexArrays(1, &overlayVao_);
+  glDeleteBuffers(1, &overlayVbo_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  target_.release();
+}
+
+void GlBackend::uploadMesh(MeshId id, const MeshData& mesh) {
+  std::vector<MeshVertex> vertices(mesh.vertexCount());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    MeshVertex& v = vertices[i];
+    v.position = mesh.positions[i];
+    v.normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+    v.uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color(1.0f);
+    for (int k = 0; k < 4; ++k) {
+      v.color[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+  }
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  for (GLuint loc = 4; loc <= 8; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  releaseMesh(id);
+  meshes_[idKey(id)] = m;
+}
+
+void GlBackend::releaseMesh(MeshId id) {
+  auto it = meshes_.find(idKey(id));
+  if (it == meshes_.end()) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteBuffers(1, &it->second.ibo);
+  meshes_.erase(it);
+}
+
+void GlBackend::uploadTexture(TextureId id, const Image& image, const TextureParams& params) {
+  GpuTexture& t = textures_[idKey(id)];
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (image.empty()) {
+    const std::uint8_t magenta[4] = {255, 0, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
+  }
+  const bool linear = params.filter == TextureFilter::Linear;
+  GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
+  if (params.mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = params.wrap == TextureWrap::Repeat   ? GL_REPEAT
+                     : params.wrap == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
+                                                          : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (params.mipmaps && linear && maxAnisotropy_ > 1.0f) {
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(maxAnisotropy_, 8.0f));
+  }
+}
+
+void GlBackend::releaseTexture(TextureId id) {
+  auto it = textures_.find(idKey(id));
+  if (it == textures_.end()) return;
+  glDeleteTextures(1, &it->second.id);
+  textures_.erase(it);
+}
+
+void GlBackend::bindTexture(GLenum unit, TextureId id) {
+  glActiveTexture(unit);
+  auto it = id.valid() ? textures_.find(idKey(id)) : textures_.end();
+  glBindTexture(GL_TEXTURE_2D, it != textures_.end() ? it->second.id : white_);
+}
+
+void GlBackend::prepareTarget(const FramePlan& plan) {
+  const int samples = plan.quality.msaaSamples > 1 ? plan.quality.msaaSamples : 0;
+  if (samples == 0) {
+    target_.release();
+    return;
+  }
+  if (target_.fbo && target_.size == plan.size && target_.samples == samples) return;
+  target_.release();
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  target_.samples = std::min(samples, static_cast<int>(maxSamples));
+  target_.size = plan.size;
+  glGenFramebuffers(1, &target_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+  glGenRenderbuffers(1, &target_.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, target_.samples, GL_RGBA8, plan.size.x,
+                                   plan.size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+  glGenRenderbuffers(1, &target_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, target_.samples, GL_DEPTH24_STENCIL8,
+                                   plan.size.x, plan.size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            target_.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    spdlog::warn("renderer: no {}x multisampled target on this driver; drawing without MSAA",
+                 samples);
+    target_.release();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::bindInstances(std::uint32_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t base = static_cast<std::size_t>(first) * sizeof(InstanceGpu);
+  const GLsizei stride = sizeof(InstanceGpu);
+  for (GLuint c = 0; c < 4; ++c) {
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
+  }
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(InstanceGpu, tint)));
+}
+
+void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
+  stats_ = &stats;
+  lastSize_ = plan.size;
+  prepareTarget(plan);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceGpu)),
+               plan.instances.data(), GL_STREAM_DRAW);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+  if (plan.viewCount == 0) {
+    // No camera: the frame is plain black rather than whatever was there before.
+    glViewport(0, 0, plan.size.x, plan.size.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  for (std::size_t i = 0; i < plan.viewCount; ++i) drawView(plan, plan.views[i]);
+  glDisable(GL_SCISSOR_TEST);
+  if (target_.fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, plan.size.x, plan.size.y, 0, 0, plan.size.x, plan.size.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  drawOverlay(plan);
+  stats_ = nullptr;
+}
+
+void GlBackend::drawShadowMap(const ShadowPass& shadow) {
+  if (shadowSize_ != shadow.mapSize) {
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow.mapSize, shadow.mapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowSize_ = shadow.mapSize;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadow.mapSize, shadow.mapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Both faces, pushed back by slope: thin props and planes still cast, and
+  // lit faces do not shadow themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.use();
+  depth_.set("uLightViewProj", shadow.lightViewProj);
+  for (const MeshBatch& b : shadow.casters) {
+    auto it = meshes_.find(idKey(b.mesh));
+    if (it == meshes_.end()) continue;
+    glBindVertexArray(it->second.vao);
+    bindInstances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.count));
+    countDraw(static_cast<std::int64_t>(b.triangles) * b.count);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::clearView(const FramePlan& plan, const ViewPlan& view) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xff);
+  GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  switch (view.clear) {
+    case ClearMode::Sky:
+      glClearColor(plan.sky.horizon.r, plan.sky.horizon.g, plan.sky.horizon.b, 1.0f);
+      bits |= GL_COLOR_BUFFER_BIT;
+      break;
+    case ClearMode::Color:
+      glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+      break;
+    case ClearMode::DepthOnly:
+      break;
+    case ClearMode::Nothing:
+      bits = GL_STENCIL_BUFFER_BIT;
+      break;
+  }
+  glClear(bits);
+}
+
+void GlBackend::setLitUniforms(const FramePlan& plan, const ViewPlan& view) {
+  lit_.use();
+  lit_.set("uViewProj", view.projection * view.view);
+  lit_.set("uEye", view.eye);
+  lit_.set("uToLight", -glm::normalize(plan.light.direction));
+  lit_.set("uLightColor", plan.light.enabled ? toLinear(plan.light.color) * plan.light.intensity
+                                             : glm::vec3(0.0f));
+  lit_.set("uAmbientSky", toLinear(plan.ambient.sky) * plan.ambient.intensity);
+  lit_.set("uAmbientGround", toLinear(plan.ambient.ground) * plan.ambient.intensity);
+  lit_.set("uFogColor", toLinear(plan.sky.horizon));
+  lit_.set("uFogDensity", plan.sky.fogDensity);
+  const bool shadows = view.shadow.enabled && shadowTex_;
+  lit_.set("uShadowOn", shadows ? 1 : 0);
+  if (shadows) {
+    lit_.set("uLightViewProj", view.shadow.lightViewProj);
+    lit_.set("uShadowTexel", 1.0f / static_cast<float>(view.shadow.mapSize));
+    lit_.set("uPcfRadius", view.shadow.pcfRadius);
+    lit_.set("uShadowDistance", plan.quality.shadowDistance);
+    // One shadow-map texel in metres: how far the lookup moves off the surface.
+    const float texelMetres = 2.0f / (view.shadow.lightViewProj[0][0] * view.shadow.mapSize);
+    lit_.set("uNormalOffset", std::abs(texelMetres) * 1.5f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  } else {
+    lit_.set("uLightViewProj", glm::mat4(1.0f));
+    lit_.set("uNormalOffset", 0.0f);
+  }
+}
+
+void GlBackend::drawMeshBatch(const MeshBatch& b) {
+  auto it = meshes_.find(idKey(b.mesh));
+  if (it == meshes_.end()) return;
+  const Material& m = b.material;
+  lit_.set("uBaseColor", m.baseColor);
+  lit_.set("uEmissive", glm::vec4(toLinear(m.emissive) * m.emissiveIntensity, 0.0f));
+  lit_.set("uHasTexture", m.texture.valid() ? 1 : 0);
+  lit_.set("uUvTransform", glm::vec4(m.textureTiling, m.textureOffset));
+  lit_.set("uLit", m.lit ? 1 : 0);
+  lit_.set("uSpecular", m.specular);
+  bindTexture(GL_TEXTURE0, m.texture);
+  if (m.doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+  }
+  glBindVertexArray(it->second.vao);
+  bindInstances(b.first);
+  glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(b.count));
+  countDraw(static_cast<std::int64_t>(b.triangles) * b.count);
+}
+
+void GlBackend::drawOutlines(const ViewPlan& view) {
+  if (view.outlined.empty()) return;
+  outline_.use();
+  outline_.set("uViewProj", view.projection * view.view);
+  outline_.set("uViewportHeight", static_cast<float>(std::max(view.viewport.w, 1)));
+  outline_.set("uProjectionScaleY", view.projection[1][1]);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+  glStencilMask(0x00);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  for (const MeshBatch& b : view.outlined) {
+    auto it = meshes_.find(idKey(b.mesh));
+    if (it == meshes_.end()) continue;
+    outline_.set("uCenter", b.meshCenter);
+    outline_.set("uWidthPixels", b.outlineWidth);
+    outline_.set("uColor", b.outlineColor);
+    glBindVertexArray(it->second.vao);
+    bindInstances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.count));
+    countDraw(static_cast<std::int64_t>(b.triangles) * b.count);
+  }
+  glDisable(GL_STENCIL_TEST);
+  glStencilMask(0xff);
+  glDepthMask(GL_TRUE);
+}
+
+void GlBackend::drawSky(const FramePlan& plan, const ViewPlan& view) {
+  const SkyParams& s = plan.sky;
+  sky_.use();
+  const glm::mat4 rotation = glm::mat4(glm::mat3(view.view));
+  sky_.set("uInverseViewProj", glm::inverse(view.projection * rotation));
+  sky_.set("uZenith", toLinear(s.zenith));
+  sky_.set("uHorizon", toLinear(s.horizon));
+  sky_.set("uGround", toLinear(s.ground));
+  sky_.set("uSharpness", s.horizonSharpness);
+  sky_.set("uToSun", -glm::normalize(plan.light.direction));
+  sky_.set("uSunColor", plan.light.enabled ? toLinear(s.sunColor) : glm::vec3(0.0f));
+  sky_.set("uSunSize", glm::radians(s.sunSizeDegrees));
+  sky_.set("uSunGlow", s.sunGlow);
+  sky_.set("uCloudCover", s.cloudCover);
+  sky_.set("uCloudColor", toLinear(s.cloudColor));
+  sky_.set("uCloudScale", s.cloudScale);
+  sky_.set("uCloudOffset", s.cloudOffset);
+  // Drawn after the opaque scene at the far plane, so only uncovered pixels pay for it.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  countDraw(1);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+void GlBackend::uploadColorGeometry(const ViewPlan& view) {
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(view.colorVertices.size() * sizeof(ColorVertex)),
+               view.colorVertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(view.colorIndices.size() * sizeof(std::uint32_t)),
+               view.colorIndices.data(), GL_STREAM_DRAW);
+}
+
+void GlBackend::drawColorBatches(const ViewPlan& view, const std::vector<ColorBatch>& batches) {
+  if (batches.empty()) return;
+  color_.use();
+  color_.set("uViewProj", view.projection * view.view);
+  glBindVertexArray(colorVao_);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  for (const ColorBatch& b : batches) {
+    glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    bindTexture(GL_TEXTURE0, b.texture);
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
+    countDraw(b.indexCount / 3);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlBackend::drawView(const FramePlan& plan, const ViewPlan& view) {
+  if (view.shadow.enabled) {
+    drawShadowMap(view.shadow);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+  }
+  glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+  clearView(plan, view);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+
+  setLitUniforms(plan, view);
+  for (const MeshBatch& b : view.opaque) drawMeshBatch(b);
+  if (!view.outlined.empty()) {
+    // Outlined objects mark the stencil so their outline shows only outside them.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilMask(0xff);
+    for (const MeshBatch& b : view.outlined) {
+      const bool blended = b.material.blend == BlendMode::Transparent;
+      if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      }
+      drawMeshBatch(b);
+      glDisable(GL_BLEND);
+    }
+    glDisable(GL_STENCIL_TEST);
+  }
+  if (view.clear == ClearMode::Sky) drawSky(plan, view);
+
+  uploadColorGeometry(view);
+  drawColorBatches(view, view.lines);
+  drawColorBatches(view, view.texts);
+
+  if (!view.transparent.empty()) {
+    setLitUniforms(plan, view);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const MeshBatch& b : view.transparent) drawMeshBatch(b);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  drawColorBatches(view, view.particles);
+  drawOutlines(view);
+}
+
+void GlBackend::drawOverlay(const FramePlan& plan) {
+  if (plan.overlayDraws.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, plan.size.x, plan.size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  overlay_.use();
+  overlay_.set("uScreen", glm::vec2(plan.size));
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(plan.overlayVertices.size() * sizeof(OverlayGpuVertex)),
+               plan.overlayVertices.data(), GL_STREAM_DRAW);
+  for (const OverlayDraw& d : plan.overlayDraws) {
+    bindTexture(GL_TEXTURE0, d.texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.indexOffset),
+                 static_cast<GLsizei>(d.indexCount));
+    countDraw(d.indexCount / 3);
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+Image GlBackend::readPixels() {
+  if (lastSize_.x <= 0 || lastSize_.y <= 0) return {};
+  Image image(lastSize_.x, lastSize_.y);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  image.flipVertically();
+  // The window is opaque whatever alpha the blending left behind; a screenshot
+  // should look like the window.
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+}  // namespace
+
+LoadResult<std::unique_ptr<RenderBackend>> makeGlBackend() {
+  using Result = LoadResult<std::unique_ptr<RenderBackend>>;
+  const int version = epoxy_gl_version();
+  if (version < 33 || !epoxy_is_desktop_gl()) {
+    return Result::failure(
+        fmt::format("This game needs OpenGL 3.3 or newer; the current context offers {}.{}.",
+                    version / 10, version % 10));
+  }
+  auto backend = std::make_unique<GlBackend>();
+  std::string error;
+  if (!backend->init(error)) return Result::failure("cannot set up the renderer: " + error);
+  return std::unique_ptr<RenderBackend>(std::move(backend));
+}
+
+}  // namespace rc

@@ -1,0 +1,190 @@
+#pragma once
+// platform/render: the render server. Callers create meshes, textures,
+// materials, fonts and cameras once, keep persistent instances (a mesh with a
+// material at a transform), lines, 3D texts and particle systems by handle,
+// set the sun, ambient light, sky and quality level, fill the 2D overlay batch
+// each frame, and call render(). The server culls, batches instances of the
+// same mesh and material into one instanced draw, sorts, fits the shadow map
+// and hands a FramePlan to its backend: OpenGL 3.3 core (with a Window) or the
+// null backend (headless: nothing drawn, no GL touched).
+//
+// Instances persist rather than being submitted every frame because the
+// world holds thousands of props that rarely move: a renderer component
+// creates its instance when enabled, edits it through instance(id) when its
+// object moves, and destroys it when disabled. Only the overlay, which the UI
+// rebuilds every frame anyway, is immediate.
+//
+// A frame: fill overlay(); render(size); optionally readPixels() or
+// saveScreenshot() before Window::swap().
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/frame_plan.h"
+#include "platform/render/image.h"
+#include "platform/render/lines.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/overlay.h"
+#include "platform/render/particles.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/slot_map.h"
+#include "platform/render/text.h"
+#include "platform/render/texture.h"
+
+namespace rc {
+
+/// Highlight drawn around an instance.
+struct Outline {
+  bool enabled = false;
+  Color color{1.0f, 0.8f, 0.1f, 1.0f};
+  float widthPixels = 3.0f;
+};
+
+/// A mesh drawn with a material at a place in the world.
+struct Instance {
+  MeshId mesh;
+  MaterialId material;
+  glm::mat4 transform{1.0f};  ///< world from mesh, metres
+  Color tint{1.0f};           ///< multiplies the material colour; lets one batch hold many colours
+  bool visible = true;        ///< the renderer's on/off switch
+  bool castShadows = true;
+  std::uint32_t layer = 1;  ///< layer bit matched against cameras' culling masks
+  int sortOrder = 0;        ///< transparent instances: lower draws first
+  Outline outline;
+};
+
+class RenderServer {
+ public:
+  explicit RenderServer(std::unique_ptr<RenderBackend> backend);
+  ~RenderServer();
+  RenderServer(const RenderServer&) = delete;
+  RenderServer& operator=(const RenderServer&) = delete;
+
+  /// A server on the null backend: every call is accepted, nothing is drawn.
+  static std::unique_ptr<RenderServer> headless();
+
+  const char* backendName() const { return backend_->name(); }
+
+  MeshId createMesh(const MeshData& mesh);
+  void destroyMesh(MeshId id);
+  /// Bounds of the mesh in its own space; nullopt for a stale handle.
+  std::optional<Bounds> meshBounds(MeshId id) const;
+
+  TextureId createTexture(const Image& image, const TextureParams& params = {});
+  /// Replaces the pixels (any size) of an existing texture.
+  bool updateTexture(TextureId id, const Image& image, const TextureParams& params = {});
+  void destroyTexture(TextureId id);
+
+  MaterialId createMaterial(const Material& material = {});
+  /// The live material: edits show from the next render. Null for a stale handle.
+  Material* material(MaterialId id) { return materials_.get(id); }
+  void destroyMaterial(MaterialId id);
+
+  InstanceId createInstance(const Instance& instance);
+  Instance* instance(InstanceId id) { return instances_.get(id); }
+  void destroyInstance(InstanceId id);
+
+  CameraId createCamera(const Camera& camera = {});
+  Camera* camera(CameraId id) { return cameras_.get(id); }
+  void destroyCamera(CameraId id);
+
+  LineId createLine(const Line& line = {});
+  Line* line(LineId id) { return lines_.get(id); }
+  void destroyLine(LineId id);
+
+  /// Opens a TrueType font at a pixel size (the glyphs' resolution in the atlas).
+  LoadResult<FontId> loadFont(const std::string& path, int pixelSize);
+  FontAtlas* font(FontId id);
+  TextId createText(const TextMesh& text);
+  TextMesh* text(TextId id);
+  void destroyText(TextId id);
+
+  ParticlesId createParticles(const EmitterParams& params, std::uint32_t seed = 1);
+  ParticleSystem* particles(ParticlesId id) { return particles_.get(id); }
+  void destroyParticles(ParticlesId id);
+  /// Advances every particle system by dt seconds.
+  void updateParticles(float dt);
+
+  DirectionalLight& light() { return light_; }
+  AmbientLight& ambient() { return ambient_; }
+  SkyParams& sky() { return sky_; }
+  /// Selects quality level 0 (low), 1 (medium) or 2 (high); others are clamped.
+  void setQuality(int level);
+  int quality() const { return quality_; }
+
+  /// The 2D batch drawn over this frame; emptied by render().
+  OverlayBatch& overlay() { return overlay_; }
+
+  /// Plans and draws one frame into a framebuffer of this many pixels.
+  void render(glm::ivec2 framebufferSize);
+  /// The plan of the last render, for tests and diagnostics.
+  const FramePlan& lastPlan() const { return plan_; }
+  const FrameStats& stats() const { return stats_; }
+
+  /// The pixels of the frame just rendered (empty on the null backend).
+  Image readPixels() { return backend_->readPixels(); }
+  /// Reads the frame and writes it as PNG (fast, light compression).
+  bool saveScreenshot(const std::string& path, std::string* error);
+
+ private:
+  struct MeshRecord {
+    Bounds bounds;
+    std::uint32_t triangles = 0;
+  };
+  struct FontRecord {
+    std::unique_ptr<FontAtlas> atlas;
+    TextureId texture;
+    std::uint32_t uploadedVersion = 0;
+  };
+  struct TextRecord {
+    TextMesh desc;
+    TextLayout layout;
+    std::string laidOutText;
+    FontId laidOutFont;
+  };
+
+  void planView(const Camera& camera, ViewPlan& view);
+  void planInstances(const Camera& camera, ViewPlan& view, const glm::mat4& viewProj);
+  void planShadow(const Camera& camera, ViewPlan& view);
+  void planLines(const Camera& camera, ViewPlan& view);
+  void planTexts(const Camera& camera, ViewPlan& view);
+  void planParticles(const Camera& camera, ViewPlan& view);
+  void syncFontTextures();
+  MeshBatch batchFor(const Instance& inst, const MeshRecord& mesh, const Material& mat) const;
+
+  std::unique_ptr<RenderBackend> backend_;
+  SlotMap<MeshRecord, MeshId> meshes_;
+  SlotMap<char, TextureId> textures_;
+  SlotMap<Material, MaterialId> materials_;
+  SlotMap<Instance, InstanceId> instances_;
+  SlotMap<Camera, CameraId> cameras_;
+  SlotMap<Line, LineId> lines_;
+  SlotMap<FontRecord, FontId> fonts_;
+  SlotMap<TextRecord, TextId> texts_;
+  SlotMap<ParticleSystem, ParticlesId> particles_;
+  TextureId particleTexture_;
+
+  DirectionalLight light_;
+  AmbientLight ambient_;
+  SkyParams sky_;
+  int quality_ = 2;
+  OverlayBatch overlay_;
+
+  FramePlan plan_;
+  FrameStats stats_;
+  std::optional<std::chrono::steady_clock::time_point> lastFrameStart_;
+  struct Visible {
+    std::uint64_t key;
+    float distance;
+    InstanceId id;
+  };
+  std::vector<Visible> visible_;  ///< scratch, kept for its memory
+};
+
+}  // namespace rc

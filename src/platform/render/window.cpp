@@ -1,0 +1,117 @@
+#include "platform/render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+namespace rc {
+namespace {
+
+constexpr const char* kNeedGl =
+    "This game needs OpenGL 3.3 or newer, and the graphics driver on this machine does not "
+    "offer it";
+
+void requestCoreContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // Multisampling is done in the renderer's own target so the quality level
+  // can change it while running.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+}  // namespace
+
+LoadResult<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
+  using Result = LoadResult<std::unique_ptr<Window>>;
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return Result::failure(fmt::format("cannot start the video system: {}", SDL_GetError()));
+  }
+  requestCoreContext();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width, options.height, flags);
+  if (!window) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return Result::failure(fmt::format("cannot open a window: {}", why));
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    const std::string why = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return Result::failure(fmt::format("{} ({}).", kNeedGl, why));
+  }
+  const int version = epoxy_gl_version();
+  if (version < 33 || epoxy_is_desktop_gl() == 0) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return Result::failure(
+        fmt::format("{} (found version {}.{}).", kNeedGl, version / 10, version % 10));
+  }
+  auto w = std::unique_ptr<Window>(
+      new Window(window, context, options.offscreen, options.fullscreen && !options.offscreen));
+  w->setVsync(options.vsync && !options.offscreen);
+  spdlog::info("window: {}x{} pixels, {}", w->drawableSize().x, w->drawableSize().y,
+               w->driverDescription());
+  return w;
+}
+
+Window::Window(SDL_Window* window, void* context, bool offscreen, bool fullscreen)
+    : window_(window), context_(context), offscreen_(offscreen), fullscreen_(fullscreen) {}
+
+Window::~Window() {
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::drawableSize() const {
+  glm::ivec2 size{0};
+  SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+  return size;
+}
+
+bool Window::setFullscreen(bool on) {
+  if (offscreen_) return false;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    spdlog::warn("window: cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+    return false;
+  }
+  fullscreen_ = on;
+  return true;
+}
+
+void Window::setVsync(bool on) {
+  // Adaptive vsync (-1) tears rather than halving the frame rate on a late frame.
+  if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+  SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+std::string Window::driverDescription() const {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return fmt::format("OpenGL {} on {}", version ? version : "?", renderer ? renderer : "?");
+}
+
+}  // namespace rc
