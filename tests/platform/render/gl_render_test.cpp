@@ -81,6 +81,34 @@ class RenderGl : public ::testing::Test {
 
   static float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
+  // Pixel (from the top-left) where the camera of addCamera() sees a world point.
+  static glm::ivec2 pixelOf(glm::vec3 world) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0, 4, 8), glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0));
+    const glm::mat4 proj = glm::perspective(glm::radians(50.0f), float(kWidth) / kHeight, 0.1f, 600.0f);
+    const glm::vec4 c = proj * view * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(c) / c.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
+            static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+  }
+
+  // Average colour of the 3x3 pixels around a world point, to ride out edges.
+  static Color at(const Image& frame, glm::vec3 world) {
+    const glm::ivec2 p = pixelOf(world);
+    Color sum{0.0f};
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) sum += frame.get(p.x + dx, p.y + dy);
+    }
+    return sum / 9.0f;
+  }
+
+  // A ground point well inside the shadow of the box's top face, which the
+  // camera sees past the box's left side.
+  glm::vec3 shadowPoint() const {
+    const glm::vec3 dir = glm::normalize(server_->light().direction);
+    const glm::vec3 corner{-0.4f, 1.5f, -0.4f};
+    return corner + dir * (corner.y / -dir.y);
+  }
+
   static Window* window_;
   std::unique_ptr<RenderServer> server_;
 };
@@ -96,6 +124,253 @@ TEST_F(RenderGl, BoxOnPlaneUnderSkyShowsSkyBoxAndShadow) {
   ASSERT_EQ(frame.height, kHeight);
   std::string error;
   EXPECT_TRUE(writePng(frame, outputPath("box_on_plane.png"), 1, &error)) << error;
+
+  // Sky at the top: blue above the horizon colour, lighter than deep blue.
+  const Color sky = frame.get(kWidth / 2, 2);
+  EXPECT_GT(sky.b, sky.r + 0.15f);
+  EXPECT_GT(sky.b, 0.6f);
+  // The box in the middle: clearly red.
+  const Color box = at(frame, {0.0f, 0.75f, 0.76f});
+  EXPECT_GT(box.r, 0.45f);
+  EXPECT_LT(box.g, 0.2f);
+  EXPECT_LT(box.b, 0.2f);
+  // Ground behind the box, in the shadow it throws away from the sun, is
+  // darker than lit ground beside it.
+  const Color shaded = at(frame, shadowPoint());
+  const Color lit = at(frame, {2.5f, 0.0f, 1.5f});
+  EXPECT_LT(luminance(shaded), luminance(lit) * 0.75f)
+      << "shadow " << luminance(shaded) << " lit " << luminance(lit);
+  EXPECT_EQ(server_->stats().views, 1);
+  EXPECT_GE(server_->stats().drawCalls, 4) << "shadow casters, plane, box, sky";
+}
+
+TEST_F(RenderGl, LowQualityDrawsNoShadow) {
+  buildBoxOnPlane();
+  addCamera();
+  server_->setQuality(0);
+  const Image frame = renderFrame();
+  const Color shaded = at(frame, shadowPoint());
+  const Color lit = at(frame, {2.5f, 0.0f, 1.5f});
+  EXPECT_NEAR(luminance(shaded), luminance(lit), 0.03f);
+}
+
+TEST_F(RenderGl, LightSwitchedOffLeavesOnlyAmbient) {
+  buildBoxOnPlane();
+  addCamera();
+  const Color before = at(renderFrame(), {2.5f, 0.0f, 1.5f});
+  server_->light().enabled = false;
+  const Color after = at(renderFrame(), {2.5f, 0.0f, 1.5f});
+  EXPECT_LT(luminance(after), luminance(before) * 0.7f);
+  EXPECT_GT(luminance(after), 0.05f) << "ambient light still reaches the ground";
+}
+
+TEST_F(RenderGl, ScreenshotRoundTripMatchesTheFrame) {
+  buildBoxOnPlane();
+  addCamera();
+  server_->render(window_->drawableSize());
+  const Image frame = server_->readPixels();
+  const std::string path = outputPath("screenshot_roundtrip.png");
+  std::string error;
+  ASSERT_TRUE(server_->saveScreenshot(path, &error)) << error;
+  window_->swap();
+  auto back = readPngFile(path);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->width, kWidth);
+  EXPECT_EQ(back->height, kHeight);
+  EXPECT_EQ(back->pixels, frame.pixels);
+}
+
+TEST_F(RenderGl, SkyParametersChangeTheSky) {
+  Camera level;  // looking at the horizon, so the frame is all sky gradient
+  level.view = glm::lookAt(glm::vec3(0, 2, 0), glm::vec3(0, 2.5f, -10), glm::vec3(0, 1, 0));
+  server_->createCamera(level);
+  server_->sky().cloudCover = 0.0f;
+  server_->sky().zenith = {0.9f, 0.5f, 0.2f, 1.0f};  // a desert dusk
+  server_->sky().horizon = {1.0f, 0.85f, 0.6f, 1.0f};
+  const Image frame = renderFrame();
+  const Color top = frame.get(kWidth / 2, 2);
+  EXPECT_GT(top.r, top.b + 0.2f);
+  // Lower rows approach the horizon colour.
+  const Color low = frame.get(kWidth / 2, kHeight / 2 - 10);
+  EXPECT_GT(low.g, top.g + 0.1f);
+  std::string error;
+  EXPECT_TRUE(writePng(frame, outputPath("sky_dusk.png"), 1, &error)) << error;
+}
+
+TEST_F(RenderGl, SecondCameraFillsItsViewportWithItsClearColour) {
+  buildBoxOnPlane();
+  addCamera();
+  Camera inset;
+  inset.order = 1;
+  inset.viewport = {0.5f, 0.0f, 0.5f, 0.5f};  // bottom-right quarter
+  inset.clear = ClearMode::Color;
+  inset.clearColor = {0.0f, 1.0f, 0.0f, 1.0f};
+  inset.view = glm::lookAt(glm::vec3(0, 50, 0.1f), glm::vec3(0, 60, 0), glm::vec3(0, 1, 0));
+  server_->createCamera(inset);
+  const Image frame = renderFrame();
+  const Color inside = frame.get(kWidth * 3 / 4, kHeight * 3 / 4);
+  EXPECT_NEAR(inside.g, 1.0f, 0.02f);
+  EXPECT_LT(inside.r, 0.02f);
+  const Color outside = frame.get(kWidth / 4, kHeight * 3 / 4);
+  EXPECT_LT(outside.g, 0.9f);
+}
+
+TEST_F(RenderGl, OverlayQuadsAreDrawnOnTopAndClipped) {
+  buildBoxOnPlane();
+  addCamera();
+  const TextureId checker = server_->createTexture(makeCheckerImage(2, 2, {1, 1, 1, 1}, {0, 0, 0, 1}),
+                                                   {TextureFilter::Nearest, false, TextureWrap::Clamp});
+  OverlayBatch& ui = server_->overlay();
+  ui.addQuad({10, 10, 40, 40}, {0, 0, 1, 1});
+  ui.addQuad({100, 10, 40, 40}, {1, 1, 0, 1}, {}, {0, 0, 1, 1}, {100, 10, 20, 40});  // left half only
+  ui.addQuad({200, 10, 40, 40}, {1, 1, 1, 1}, checker);
+  const Image frame = renderFrame();
+  const Color blue = frame.get(30, 30);
+  EXPECT_GT(blue.b, 0.95f);
+  EXPECT_LT(blue.r, 0.05f);
+  const Color clippedIn = frame.get(110, 30), clippedOut = frame.get(130, 30);
+  EXPECT_GT(clippedIn.r, 0.95f);
+  EXPECT_GT(clippedIn.g, 0.95f);
+  EXPECT_LT(clippedOut.b + 0.5f, 1.0f + clippedOut.b);  // whatever the sky is...
+  EXPECT_FALSE(clippedOut.r > 0.95f && clippedOut.g > 0.95f && clippedOut.b < 0.1f) << "clipped away";
+  EXPECT_GT(frame.get(210, 20).r, 0.95f);
+  EXPECT_LT(frame.get(230, 20).r, 0.05f);
+  EXPECT_LT(frame.get(210, 40).r, 0.05f);
+}
+
+TEST_F(RenderGl, OutlineShowsAroundTheHighlightedBoxOnly) {
+  buildBoxOnPlane();
+  addCamera();
+  server_->setQuality(0);
+  const Image plain = renderFrame();
+  // The box is the second instance made by buildBoxOnPlane.
+  Instance* box = nullptr;
+  for (std::uint32_t i = 0; i < 4 && !box; ++i) {
+    Instance* candidate = server_->instance(InstanceId{i, 1});
+    if (candidate && candidate->transform[3].y > 0.5f) box = candidate;
+  }
+  ASSERT_NE(box, nullptr);
+  box->outline = {true, {0.0f, 1.0f, 0.0f, 1.0f}, 4.0f};
+  const Image outlined = renderFrame();
+  // Find the box's right edge along the row through its middle.
+  const glm::ivec2 centre = pixelOf({0.0f, 0.75f, 0.76f});
+  int edge = centre.x;
+  while (edge < kWidth - 1 && plain.get(edge + 1, centre.y).r > 0.4f && plain.get(edge + 1, centre.y).g < 0.2f) ++edge;
+  const Color beside = outlined.get(edge + 2, centre.y);
+  EXPECT_GT(beside.g, 0.9f);
+  EXPECT_LT(beside.r, 0.1f);
+  const Color inside = outlined.get(centre.x, centre.y);
+  EXPECT_GT(inside.r, 0.45f) << "the box itself keeps its colour";
+  const Color far = outlined.get(edge + 20, centre.y);
+  EXPECT_LT(far.g, 0.9f);
+}
+
+TEST_F(RenderGl, TransparentAndEmissiveMaterials) {
+  addCamera();
+  server_->sky().cloudCover = 0.0f;
+  const MeshId quad = server_->createMesh(makeBox({2, 2, 0.01f}));
+  Material glass{.baseColor = {0, 0, 1, 0.5f}, .lit = false, .blend = BlendMode::Transparent};
+  Material lamp{.baseColor = {0, 0, 0, 1}, .emissive = {1, 0.5f, 0, 1}};
+  Material redUnlit{.baseColor = {1, 0, 0, 1}, .lit = false};
+  auto place = [&](glm::vec3 p, const Material& m) {
+    server_->createInstance({quad, server_->createMaterial(m), glm::translate(glm::mat4(1), p)});
+  };
+  place({-1.5f, 1.0f, 0.0f}, redUnlit);
+  place({-1.5f, 1.0f, 1.0f}, glass);  // in front of the red one
+  place({1.5f, 1.0f, 0.0f}, lamp);
+  server_->sky().fogDensity = 0.0f;
+  const Image frame = renderFrame();
+  const Color mixed = at(frame, {-1.5f, 1.0f, 1.0f});
+  EXPECT_NEAR(mixed.r, 0.5f, 0.06f);
+  EXPECT_NEAR(mixed.b, 0.5f, 0.06f);
+  const Color glow = at(frame, {1.5f, 1.0f, 0.0f});
+  EXPECT_GT(glow.r, 0.95f);
+  EXPECT_NEAR(glow.g, 0.5f, 0.06f);
+}
+
+TEST_F(RenderGl, TextureOffsetScrollsTheTexture) {
+  addCamera();
+  const TextureId stripes = server_->createTexture(makeStripesImage(2, 2, {1, 1, 1, 1}, {0, 0, 0, 1}),
+                                                   {TextureFilter::Nearest, false, TextureWrap::Repeat});
+  const MaterialId mat = server_->createMaterial({.texture = stripes, .lit = false});
+  server_->createInstance({server_->createMesh(makeBox({4, 4, 0.01f})), mat,
+                           glm::translate(glm::mat4(1), glm::vec3(0, 1, 0))});
+  server_->sky().fogDensity = 0.0f;
+  const glm::vec3 leftQuarter{-1.0f, 1.0f, 0.0f};
+  const float before = at(renderFrame(), leftQuarter).r;
+  server_->material(mat)->textureOffset = {0.5f, 0.0f};
+  const float after = at(renderFrame(), leftQuarter).r;
+  EXPECT_NEAR(std::abs(before - after), 1.0f, 0.05f) << "half a repeat swaps the stripes";
+}
+
+TEST_F(RenderGl, LinesTextAndParticlesReachTheFrame) {
+  addCamera();
+  server_->sky().cloudCover = 0.0f;
+  Line ray;
+  ray.points = {{-3, 2.5f, 0}, {3, 2.5f, 0}};
+  ray.width = 0.3f;
+  ray.color = {1, 0, 1, 1};
+  server_->createLine(ray);
+  auto font = server_->loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 48);
+  ASSERT_TRUE(font) << font.error();
+  server_->createText({.text = "MMMM", .font = *font, .size = 1.2f, .color = {1, 1, 0, 1},
+                       .transform = glm::translate(glm::mat4(1), glm::vec3(0, 0.8f, 0))});
+  const ParticlesId burst = server_->createParticles(sparksPreset());
+  server_->particles(burst)->setTransform(glm::translate(glm::mat4(1), glm::vec3(-3, 1, 2)));
+  const Image empty = renderFrame();
+  server_->particles(burst)->play();
+  server_->updateParticles(0.05f);
+  const Image frame = renderFrame();
+  const Color line = at(frame, {0.0f, 2.5f, 0.0f});
+  EXPECT_GT(line.r, 0.9f);
+  EXPECT_GT(line.b, 0.9f);
+  EXPECT_LT(line.g, 0.1f);
+  int yellow = 0;
+  const glm::ivec2 c = pixelOf({0.0f, 0.8f, 0.0f});
+  for (int y = c.y - 15; y <= c.y + 15; ++y) {
+    for (int x = c.x - 60; x <= c.x + 60; ++x) {
+      const Color p = frame.get(x, y);
+      yellow += p.r > 0.9f && p.g > 0.9f && p.b < 0.2f;
+    }
+  }
+  EXPECT_GT(yellow, 100) << "glyph pixels in the text colour";
+  int changed = 0;
+  const glm::ivec2 s = pixelOf({-3, 1, 2});
+  for (int y = s.y - 30; y <= s.y + 30; ++y) {
+    for (int x = s.x - 30; x <= s.x + 30; ++x) {
+      changed += std::abs(frame.get(x, y).g - empty.get(x, y).g) > 0.1f;
+    }
+  }
+  EXPECT_GT(changed, 10) << "sparks drawn";
+}
+
+TEST_F(RenderGl, ThousandsOfInstancesTakeAFewDrawCalls) {
+  addCamera();
+  const MeshId box = server_->createMesh(makeBox(glm::vec3(0.4f)));
+  const MaterialId mat = server_->createMaterial();
+  for (int i = 0; i < 2000; ++i) {
+    const glm::vec3 p{(i % 40) * 0.5f - 10.0f, (i / 40 % 10) * 0.5f, -(i / 400) * 2.0f - 2.0f};
+    server_->createInstance({box, mat, glm::translate(glm::mat4(1), p), {1, 1, 1, 1}});
+  }
+  server_->setQuality(1);
+  renderFrame();
+  const FrameStats& st = server_->stats();
+  EXPECT_LE(st.drawCalls, 4) << "shadow pass, boxes, sky";
+  EXPECT_GT(st.instancesVisible, 500);
+  EXPECT_GE(st.triangles, static_cast<std::int64_t>(st.instancesVisible) * 12);
+}
+
+TEST_F(RenderGl, MissingTextureAndDestroyedMeshDoNotBreakTheFrame) {
+  buildBoxOnPlane();
+  addCamera();
+  const TextureId tex = server_->createTexture(makeCheckerImage(8, 2, {1, 1, 1, 1}, {0, 0, 0, 1}));
+  const MaterialId mat = server_->createMaterial({.texture = tex});
+  const MeshId ball = server_->createMesh(makeSphere());
+  server_->createInstance({ball, mat, glm::translate(glm::mat4(1), glm::vec3(2, 1, 0))});
+  server_->destroyTexture(tex);
+  server_->destroyMesh(ball);
+  const Image frame = renderFrame();
+  EXPECT_GT(at(frame, {0.0f, 0.75f, 0.76f}).r, 0.45f);
 }
 
 }  // namespace
