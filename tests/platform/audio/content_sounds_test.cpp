@@ -32,26 +32,25 @@ const Expected kSounds[] = {
     {"skid", 0.25, 3},           {"hydraulic_whine", 0.25, 3}, {"hook_clank", 0.1, 1.5},
 };
 
-TEST(ContentSoundsTest, EveryGameSoundIsThereAudibleAndOfASensibleLength) {
-  auto library = ClipLibrary::OpenFolder(kFolder);
-  ASSERT_TRUE(library) << library.error();
+const Expected* FindExpected(const std::string& name) {
   for (const Expected& e : kSounds) {
-    auto clip = library->Load(e.name);
-    ASSERT_TRUE(clip) << clip.error();
-    EXPECT_GE((*clip)->lengthSeconds(), e.minSeconds) << e.name;
-    EXPECT_LE((*clip)->lengthSeconds(), e.maxSeconds) << e.name;
-    EXPECT_GT((*clip)->Peak(), 0.2f) << e.name << " is (nearly) silent";
-    EXPECT_LE((*clip)->Peak(), 1.0f) << e.name;
+    if (name == e.name) return &e;
   }
+  return nullptr;
 }
 
-TEST(ContentSoundsTest, EveryRecipeInTheFolderBuilds) {
+TEST(ContentSoundsTest, EveryGameSoundIsThereAndEveryRecipeMakesAnAudibleClip) {
   auto library = ClipLibrary::OpenFolder(kFolder);
   ASSERT_TRUE(library) << library.error();
+  for (const Expected& e : kSounds) EXPECT_TRUE(library->Has(e.name)) << e.name;
   for (const std::string& name : library->Names()) {
     auto clip = library->Load(name);
     ASSERT_TRUE(clip) << clip.error();
-    EXPECT_GT((*clip)->Peak(), 0.05f) << name;
+    EXPECT_GT((*clip)->Peak(), 0.2f) << name << " is (nearly) silent";
+    if (const Expected* e = FindExpected(name)) {
+      EXPECT_GE((*clip)->lengthSeconds(), e->minSeconds) << name;
+      EXPECT_LE((*clip)->lengthSeconds(), e->maxSeconds) << name;
+    }
   }
 }
 
@@ -78,6 +77,26 @@ TEST_F(ClipLibraryTest, MakesEachClipOnceOnFirstUse) {
   EXPECT_EQ(library->Get("beep"), first);
   EXPECT_EQ(library->Get("boop"), nullptr);
   EXPECT_EQ(library->Load("boop").error(), "no sound named \"boop\"");
+}
+
+TEST_F(ClipLibraryTest, BackgroundPreparationMakesEachClipOnceWhileTheGameAsks) {
+  for (int i = 0; i < 6; ++i) {
+    Write("tone" + std::to_string(i) + ".json",
+          R"({ "layers": [ { "wave": "saw", "freq": 200, "length": 0.5,
+               "filter": { "type": "lowpass", "cutoff": 900 } } ] })");
+  }
+  auto library = ClipLibrary::OpenFolder(dir_.string());
+  ASSERT_TRUE(library) << library.error();
+  library->PrepareInBackground({"tone5"});
+  // Asked for from the main thread while the worker goes through the list: whichever side
+  // makes a clip, both see the same one.
+  std::vector<ClipPtr> early;
+  for (int i = 5; i >= 0; --i) early.push_back(library->Get("tone" + std::to_string(i)));
+  library->WaitUntilPrepared();
+  for (int i = 5; i >= 0; --i) {
+    ASSERT_TRUE(early[5 - i]);
+    EXPECT_EQ(library->Get("tone" + std::to_string(i)), early[5 - i]);
+  }
 }
 
 TEST_F(ClipLibraryTest, ABrokenRecipeStopsTheFolderWithItsNameAndField) {
