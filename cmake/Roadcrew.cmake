@@ -3,6 +3,21 @@
 
 set(RC_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
+# Component types register themselves from static initialisers, so the
+# project's own libraries are always linked whole (every object file), with
+# the same link feature everywhere they appear.
+function(rc_wrap_deps out)
+  set(result "")
+  foreach(dep ${ARGN})
+    if(dep MATCHES "^(rc_platform_.*|roadcrew_game)$")
+      list(APPEND result "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      list(APPEND result ${dep})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 function(rc_apply_common target)
   target_compile_options(${target} PRIVATE ${RC_WARNINGS})
   if(RC_SANITIZE)
@@ -18,7 +33,9 @@ function(rc_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  rc_wrap_deps(deps ${ARG_DEPS})
+  rc_wrap_deps(private_deps ${ARG_PRIVATE_DEPS})
+  target_link_libraries(${name} PUBLIC ${deps} PRIVATE ${private_deps})
   rc_apply_common(${name})
 endfunction()
 
@@ -29,7 +46,8 @@ function(rc_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  rc_wrap_deps(deps ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RC_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -48,7 +66,8 @@ function(rc_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  rc_wrap_deps(deps ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${deps} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   rc_apply_common(${name})
 endfunction()

@@ -39,6 +39,18 @@ int MeasureSystemMemoryMb() {
   return static_cast<int>(bytes / (1024ull * 1024ull));
 }
 
+namespace {
+Device* boundDevice = nullptr;
+}
+
+void Device::Bind(Device* device) { boundDevice = device; }
+
+Device& Device::Current() {
+  if (boundDevice) return *boundDevice;
+  static Device fallback;
+  return fallback;
+}
+
 Device::Device(DeviceSettings settings)
     : model_(settings.model.empty() ? DefaultDeviceModel() : std::move(settings.model)),
       application_id_(std::move(settings.application_id)),

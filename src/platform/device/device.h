@@ -41,6 +41,10 @@ class Device {
  public:
   explicit Device(DeviceSettings settings = {});
 
+  // The device the program runs on, for game code; a default one when none is bound.
+  static void Bind(Device* device);
+  static Device& Current();
+
   // Measured once at construction, or the override from the settings. Megabytes (MiB).
   int SystemMemoryMb() const { return memory_mb_; }
   const std::string& Model() const { return model_; }

@@ -54,7 +54,8 @@ FoldersResult FromDataDir(const std::filesystem::path& data_dir) {
         fmt::format("cannot use the data folder {}: {}", data_dir.string(), error.message());
     return result;
   }
-  result.folders = Folders{root / "data", root / "config", root / "state", root / "cache"};
+  const std::filesystem::path dir = root.filename().empty() ? root.parent_path() : root;
+  result.folders = Folders{dir, dir / "config", dir / "state", dir / "cache"};
   return result;
 }
 

@@ -7,7 +7,8 @@
 //
 // A variable that is unset, empty or relative falls back to its default (the XDG rules
 // call relative paths invalid). A data-dir override DIR (the --data-dir option) keeps
-// everything the program writes under it: DIR/data, DIR/config, DIR/state and DIR/cache.
+// everything the program writes under it: DIR itself is the data folder (the store file
+// sits in it), with DIR/config, DIR/state and DIR/cache beside the store.
 // Nothing is created until CreateFolders() or CreateFolder() is called.
 #pragma once
 

@@ -63,7 +63,7 @@ TEST(Folders, ADataDirOverrideHoldsAllFourFolders) {
   const FolderEnvironment environment{"/home/p", "/x/data", "/x/config", "/x/state", "/x/cache"};
   const FoldersResult result = ResolveFolders(environment, std::filesystem::path("/run/game/"));
   ASSERT_TRUE(result.folders) << result.error;
-  EXPECT_EQ(result.folders->data, "/run/game/data");
+  EXPECT_EQ(result.folders->data, "/run/game");
   EXPECT_EQ(result.folders->config, "/run/game/config");
   EXPECT_EQ(result.folders->state, "/run/game/state");
   EXPECT_EQ(result.folders->cache, "/run/game/cache");
@@ -72,7 +72,7 @@ TEST(Folders, ADataDirOverrideHoldsAllFourFolders) {
 TEST(Folders, ARelativeDataDirIsTakenFromTheCurrentFolder) {
   const FoldersResult result = ResolveFolders({}, std::filesystem::path("out/../run"));
   ASSERT_TRUE(result.folders) << result.error;
-  EXPECT_EQ(result.folders->data, std::filesystem::current_path() / "run" / "data");
+  EXPECT_EQ(result.folders->data, std::filesystem::current_path() / "run");
 }
 
 TEST(Folders, AnEmptyDataDirIsAnError) {

@@ -1,0 +1,186 @@
+#include "app/game_app.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "app/report.h"
+#include "ads/ads_manager.h"
+#include "platform/ads/ad_service.h"
+#include "core/launch_settings.h"
+#include "platform/engine/random.h"
+#include "platform/scene/content_library.h"
+#include "platform/store/prefs.h"
+
+namespace roadcrew {
+
+namespace {
+
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+nlohmann::json StoreValueJson(const rc::StoreValue& value) {
+  return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+}
+
+}  // namespace
+
+GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
+int GameApp::Fail(const std::string& line) {
+  std::fprintf(stderr, "roadcrew: %s\n", line.c_str());
+  spdlog::error("{}", line);
+  outcome_ = "error";
+  exitCode_ = 2;
+  return exitCode_;
+}
+
+bool GameApp::SetUp() {
+  rc::FoldersResult folders = rc::ResolveFolders(rc::FolderEnvironment::FromProcess(),
+                                                 options_.dataDir);
+  if (!folders.folders) return Fail(folders.error), false;
+  folders_ = *folders.folders;
+  if (std::string error = rc::CreateFolders(folders_); !error.empty()) return Fail(error), false;
+
+  const std::string logError = log_.Install(folders_.state / "roadcrew.log");
+  InstallCrashNotice(log_.LogFile());
+  if (!logError.empty()) spdlog::warn("{}", logError);
+  spdlog::info("Data folder {}, config {}, logs {}, caches {}", folders_.data.string(),
+               folders_.config.string(), folders_.state.string(), folders_.cache.string());
+
+  rc::StoreOpenResult opened = rc::Store::Open(folders_.data / "store.db");
+  if (!opened.store) return Fail(opened.error), false;
+  store_ = std::move(opened.store);
+  rc::Prefs::Bind(store_.get());
+
+  device_ = std::make_unique<rc::Device>();
+  rc::Device::Bind(device_.get());
+  rc::Random::Seed(options_.seed);
+
+  LaunchSettings& launch = LaunchSettings::Get();
+  if (options_.flow) launch.flow = *options_.flow == "menu" ? GameFlow::MainMenuFlow : GameFlow::DirectGame;
+  launch.level = options_.level;
+  launch.autopilot = options_.autopilot;
+
+  const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");
+  spdlog::info("Content from {}", contentRoot.string());
+  engine_ = std::make_unique<rc::Engine>(contentRoot);
+  ads_ = std::make_unique<rc::AdService>(engine_->Clock());
+  rc::AdNetworkSettings mediation;
+  mediation.seed = options_.seed;
+  mediation.fill = options_.adFill;
+  ads_->Configure(AdsManager::kMediationNetwork, mediation);
+  engine_->AddService(ads_.get());
+  rc::SceneManager& scenes = engine_->Scenes();
+  scenes.onLoadFailed = [this](const rc::ContentError& error) {
+    Fail(error.ToString());
+    device_->Quit();
+  };
+  // A scene load is a quiet moment: move the store's journal into its file.
+  scenes.onSceneLoaded.push_back([this](rc::Scene&) { store_->Checkpoint(); });
+
+  if (auto error = scenes.LoadBuildList()) return Fail(error->ToString()), false;
+  if (auto error = scenes.LoadSceneNow(scenes.BuildList().front())) {
+    return Fail(error->ToString()), false;
+  }
+  return true;
+}
+
+bool GameApp::ShouldStop() const {
+  if (device_->QuitRequested()) return true;
+  if (options_.frames && frames_ >= *options_.frames) return true;
+  if (options_.seconds && engine_->Clock().UnscaledTime() + 1e-9 >= *options_.seconds) return true;
+  return false;
+}
+
+void GameApp::Pace() {
+  if (options_.speed <= 0.0) return;
+  const double simulated = engine_->Clock().UnscaledTime();
+  const auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(simulated / options_.speed));
+  std::this_thread::sleep_until(due);
+}
+
+void GameApp::RunFrames() {
+  wallStart_ = std::chrono::steady_clock::now();
+  auto last = wallStart_;
+  while (!ShouldStop()) {
+    double frameSeconds = kHeadlessFrameSeconds;
+    if (!options_.headless) {
+      const auto now = std::chrono::steady_clock::now();
+      frameSeconds = std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+    engine_->RunFrame(frameSeconds);
+    ++frames_;
+    if (options_.headless) Pace();
+  }
+}
+
+void GameApp::ShutDown() {
+  if (!engine_) return;
+  engine_->GetWorld().SendApplicationQuit();
+  if (outcome_ == "running") outcome_ = "ok";
+  store_->Checkpoint();
+  if (options_.report) {
+    if (std::string error = WriteReport(*options_.report, BuildReport()); !error.empty()) {
+      Fail(error);
+    }
+  }
+  engine_.reset();
+  ads_.reset();
+  rc::Prefs::Bind(nullptr);
+  rc::Device::Bind(nullptr);
+}
+
+nlohmann::json GameApp::BuildReport() const {
+  nlohmann::json report;
+  report["outcome"] = outcome_;
+  report["exitCode"] = exitCode_;
+  report["frames"] = frames_;
+  report["simulatedSeconds"] = engine_->Clock().UnscaledTime();
+  report["scaledSeconds"] = engine_->Clock().Time();
+  report["wallSeconds"] =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  report["headless"] = options_.headless;
+  report["seed"] = options_.seed;
+
+  nlohmann::json loads = nlohmann::json::array();
+  for (const auto& r : engine_->Scenes().Records()) {
+    loads.push_back({{"scene", r.name},
+                     {"ok", r.ok},
+                     {"error", r.error},
+                     {"requestedScaledSeconds", r.requestedScaled},
+                     {"requestedRealSeconds", r.requestedUnscaled},
+                     {"loadedScaledSeconds", r.completedScaled},
+                     {"loadedRealSeconds", r.completedUnscaled},
+                     {"buildMilliseconds", r.buildMilliseconds}});
+  }
+  report["sceneLoads"] = loads;
+
+  nlohmann::json store = nlohmann::json::object();
+  for (const auto& entry : store_->Entries()) {
+    store[entry.key] = {{"type", std::string(rc::TypeName(entry.type()))},
+                        {"value", StoreValueJson(entry.value)}};
+  }
+  report["store"] = store;
+
+  nlohmann::json lines = nlohmann::json::array();
+  for (const auto& line : log_.Lines()) lines.push_back({{"level", line.level}, {"text", line.text}});
+  report["log"] = lines;
+  report["errorsLogged"] = log_.CountAtLeast("error");
+  return report;
+}
+
+int GameApp::Run() {
+  if (!options_.headless) {
+    return Fail("the window is not available in this build yet; run with --headless");
+  }
+  if (SetUp()) RunFrames();
+  ShutDown();
+  return exitCode_;
+}
+
+}  // namespace roadcrew

@@ -1,0 +1,54 @@
+#pragma once
+// GameApp: one run of the game. It sets up the folders, the log, the store,
+// the device and the engine with its services, loads the boot scene and runs
+// frames — on the wall clock with a window, or on a simulated clock (1/60 s a
+// frame) headless — until the player quits or a --seconds/--frames limit is
+// reached. At exit it checkpoints the store and writes the report.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/log_capture.h"
+#include "app/options.h"
+#include "platform/ads/ad_service.h"
+#include "platform/device/device.h"
+#include "platform/device/folders.h"
+#include "platform/engine/engine.h"
+#include "platform/store/store.h"
+
+namespace roadcrew {
+
+class GameApp {
+ public:
+  explicit GameApp(LaunchOptions options);
+  ~GameApp();
+
+  /// Runs the game; returns the process exit code.
+  int Run();
+
+ private:
+  bool SetUp();
+  void RunFrames();
+  bool ShouldStop() const;
+  void Pace();
+  void ShutDown();
+  nlohmann::json BuildReport() const;
+  int Fail(const std::string& line);
+
+  LaunchOptions options_;
+  LogCapture log_;
+  rc::Folders folders_;
+  std::unique_ptr<rc::Store> store_;
+  std::unique_ptr<rc::Device> device_;
+  std::unique_ptr<rc::Engine> engine_;
+  std::unique_ptr<rc::AdService> ads_;
+  int exitCode_ = 0;
+  std::string outcome_ = "running";
+  int64_t frames_ = 0;
+  std::chrono::steady_clock::time_point wallStart_;
+};
+
+}  // namespace roadcrew

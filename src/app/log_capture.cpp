@@ -1,0 +1,100 @@
+#include "app/log_capture.h"
+
+#include <signal.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace roadcrew {
+
+namespace {
+
+// Keeps lines for the report; the report is small, so every line is kept up
+// to a generous cap, after which only warnings and errors are.
+class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit CaptureSink(LogCapture& capture) : capture_(capture) {}
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    constexpr size_t kMaxInfoLines = 20000;
+    if (msg.level < spdlog::level::warn && ++count_ > kMaxInfoLines) return;
+    const auto level = spdlog::level::to_string_view(msg.level);
+    capture_.Add({std::string(level.data(), level.size()),
+                  std::string(msg.payload.data(), msg.payload.size())});
+  }
+  void flush_() override {}
+
+ private:
+  LogCapture& capture_;
+  size_t count_ = 0;
+};
+
+char crashMessage[1024];
+size_t crashMessageLength = 0;
+
+void OnCrash(int signal) {
+  // Only async-signal-safe calls here.
+  if (crashMessageLength > 0) {
+    ssize_t ignored = ::write(STDERR_FILENO, crashMessage, crashMessageLength);
+    (void)ignored;
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+std::string LogCapture::Install(const std::filesystem::path& logFile) {
+  std::vector<spdlog::sink_ptr> sinks;
+  sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+  sinks.push_back(std::make_shared<CaptureSink>(*this));
+  std::string error;
+  if (!logFile.empty()) {
+    try {
+      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile.string(), true));
+      logFile_ = logFile;
+    } catch (const spdlog::spdlog_ex& e) {
+      error = "cannot write the log file " + logFile.string() + ": " + e.what();
+    }
+  }
+  auto logger = std::make_shared<spdlog::logger>("roadcrew", sinks.begin(), sinks.end());
+  logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+  logger->set_level(spdlog::level::info);
+  logger->flush_on(spdlog::level::warn);
+  spdlog::set_default_logger(logger);
+  return error;
+}
+
+void LogCapture::Add(LogLine line) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back(std::move(line));
+}
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+int LogCapture::CountAtLeast(const std::string& level) const {
+  const auto threshold = spdlog::level::from_str(level);
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (const auto& line : lines_) n += spdlog::level::from_str(line.level) >= threshold;
+  return n;
+}
+
+void InstallCrashNotice(const std::filesystem::path& logFile) {
+  const std::string text = "Roadcrew stopped unexpectedly; the log is in " +
+                           (logFile.empty() ? std::string("(no log file)") : logFile.string()) +
+                           "\n";
+  crashMessageLength = std::min(text.size(), sizeof(crashMessage));
+  std::memcpy(crashMessage, text.data(), crashMessageLength);
+  for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::signal(s, OnCrash);
+}
+
+}  // namespace roadcrew

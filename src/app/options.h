@@ -1,0 +1,44 @@
+#pragma once
+// The program's command line. Parsing never exits the process: it returns
+// the options, or a message and the exit code the program should end with
+// (0 for --help, 2 for a bad option).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/ads/ad_network.h"
+
+namespace roadcrew {
+
+struct LaunchOptions {
+  bool headless = false;
+  bool offscreen = false;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<int> level;
+  std::optional<std::string> flow;  // "direct" or "menu"
+  uint64_t seed = 1;
+  double speed = 0.0;  // headless pacing against the wall clock; 0 = as fast as possible
+  std::optional<double> seconds;
+  std::optional<int64_t> frames;
+  std::optional<std::filesystem::path> report;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<double> screenshotEvery;
+  std::optional<std::filesystem::path> screenshotDir;
+  bool autopilot = false;
+  std::optional<std::filesystem::path> script;
+  rc::AdFill adFill;  // how the simulated ad networks fill
+  int width = 1280;
+  int height = 720;
+};
+
+struct ParseResult {
+  std::optional<LaunchOptions> options;
+  std::string message;  // help text, or one line saying what is wrong
+  int exitCode = 0;
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+
+}  // namespace roadcrew

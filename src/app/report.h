@@ -1,0 +1,16 @@
+#pragma once
+// The run's JSON report (--report FILE): how the run ended, its frames and
+// times, every scene load, the store's contents at exit, and the log lines.
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace roadcrew {
+
+/// Writes `report` to `file` through a temporary file and a rename, so a
+/// reader never sees half a report. Returns an error line, or empty.
+std::string WriteReport(const std::filesystem::path& file, const nlohmann::json& report);
+
+}  // namespace roadcrew

@@ -1,0 +1,16 @@
+#include "core/reference_manager.h"
+
+namespace roadcrew {
+
+void ReferenceManager::Describe(rc::TypeBuilder<ReferenceManager>& t) {
+  t.Field("driveCamera", &ReferenceManager::driveCamera)
+      .Field("cutsceneCamera", &ReferenceManager::cutsceneCamera)
+      .Field("starsExplosion", &ReferenceManager::starsExplosion)
+      .Field("smokeParticles", &ReferenceManager::smokeParticles)
+      .Field("pickdropBttnLeftRef", &ReferenceManager::pickdropBttnLeftRef)
+      .Field("directionLight", &ReferenceManager::directionLight)
+      .Field("controllerButtons", &ReferenceManager::controllerButtons);
+}
+RC_REGISTER_COMPONENT(ReferenceManager)
+
+}  // namespace roadcrew

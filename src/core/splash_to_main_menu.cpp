@@ -1,0 +1,60 @@
+#include "core/splash_to_main_menu.h"
+
+#include "ads/ads_manager.h"
+#include "core/launch_settings.h"
+#include "core/static_variables.h"
+#include "platform/device/device.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/prefs.h"
+
+namespace roadcrew {
+
+namespace {
+constexpr int kPostFxMemoryMb = 3072;
+constexpr double kSplashSeconds = 5.0;
+}  // namespace
+
+void SplashToMainMenu::Start() {
+  const GameFlow flow = LaunchSettings::Get().flow.value_or(gameFlow);
+  if (flow == GameFlow::MainMenuFlow) {
+    MainMenuFlow();
+  } else if (flow == GameFlow::DirectGame) {
+    DirectGameplay();
+  }
+  QualityCheck();
+}
+
+void SplashToMainMenu::DirectGameplay() {
+  rc::Prefs::SetInt(StaticVariables::directGameplay, 1);
+  if (loadingToGameplay) loadingToGameplay->SetActive(true);
+  StartCoroutine(LoadAsynchronously("Gameplay"));
+}
+
+void SplashToMainMenu::MainMenuFlow() {
+  rc::Prefs::SetInt(StaticVariables::directGameplay, 0);
+  if (loadingToMainMenu) loadingToMainMenu->SetActive(true);
+  StartCoroutine(LoadAsynchronously("MainMenu"));
+}
+
+void SplashToMainMenu::QualityCheck() {
+  postFxActive = rc::Device::Current().SystemMemoryMb() > kPostFxMemoryMb;
+}
+
+rc::Sequence SplashToMainMenu::LoadAsynchronously(std::string sceneName) {
+  rc::Time::SetTimeScale(1.0f);
+  co_await rc::Seconds(kSplashSeconds);
+  if (AdsManager* ads = AdsManager::Insatance()) ads->ShowAdIfReady();
+  rc::LoadSceneAsync(sceneName);
+}
+
+void SplashToMainMenu::Describe(rc::TypeBuilder<SplashToMainMenu>& t) {
+  t.Field("loadingToMainMenu", &SplashToMainMenu::loadingToMainMenu)
+      .Field("loadingToGameplay", &SplashToMainMenu::loadingToGameplay)
+      .Field("gameFlow", &SplashToMainMenu::gameFlow)
+      .Operation("DirectGameplay", &SplashToMainMenu::DirectGameplay)
+      .Operation("MainMenuFlow", &SplashToMainMenu::MainMenuFlow)
+      .Operation("QualityCheck", &SplashToMainMenu::QualityCheck);
+}
+RC_REGISTER_COMPONENT(SplashToMainMenu)
+
+}  // namespace roadcrew

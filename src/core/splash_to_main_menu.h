@@ -1,0 +1,31 @@
+#pragma once
+// SplashToMainMenu: the boot scene's choice of flow. It stores which flow was
+// taken, shows that flow's loading screen, decides whether the device may use
+// post-processing, and 5 seconds later asks for the app-open ad and loads
+// "Gameplay" or "MainMenu".
+
+#include <string>
+
+#include "core/game_flow.h"
+#include "platform/scene/component_registry.h"
+
+namespace roadcrew {
+
+class SplashToMainMenu : public rc::Behaviour {
+  RC_COMPONENT(SplashToMainMenu, rc::Behaviour)
+ public:
+  rc::Ref<rc::GameObject> loadingToMainMenu;
+  rc::Ref<rc::GameObject> loadingToGameplay;
+  GameFlow gameFlow = GameFlow::DirectGame;
+
+  /// True when the device has more than 3072 MB of memory; set once per boot.
+  static inline bool postFxActive = false;
+
+  void Start() override;
+  void DirectGameplay();
+  void MainMenuFlow();
+  void QualityCheck();
+  rc::Sequence LoadAsynchronously(std::string sceneName);
+};
+
+}  // namespace roadcrew
