@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -39,9 +41,10 @@ class SineTable {
   std::array<float, kSize + 1> values_{};
 };
 
-const SineTable& Sine() {
-  static const SineTable table;
-  return table;
+const SineTable kSineTable;
+
+inline float Sine(double phase) {
+  return kSineTable(phase);
 }
 
 // Smooths the jump of a saw or square edge over one sample, which removes most aliasing
@@ -74,12 +77,14 @@ class Random {
 
 class Oscillator {
  public:
-  Oscillator(Wave wave, float duty, uint32_t seed)
-      : wave_(wave), duty_(duty), random_(seed), held_(random_.Next()), next_(random_.Next()) {}
+  Oscillator(float duty, uint32_t seed)
+      : duty_(duty), random_(seed), held_(random_.Next()), next_(random_.Next()) {}
 
-  // dt: cycles per sample
+  // The next sample of wave W; dt is the phase step in cycles per sample. The wave is a
+  // template argument so that each wave's drawing loop has no switch inside.
+  template <Wave W>
   float Next(double dt) {
-    const float value = Value(dt);
+    const float value = Value<W>(dt);
     phase_ += dt;
     if (phase_ >= 1.0) {
       phase_ -= std::floor(phase_);
@@ -90,30 +95,27 @@ class Oscillator {
   }
 
  private:
+  template <Wave W>
   float Value(double dt) {
-    switch (wave_) {
-      case Wave::Sine:
-        return Sine()(phase_);
-      case Wave::Triangle:
-        return static_cast<float>(4.0 * std::fabs(phase_ - 0.5) - 1.0);
-      case Wave::Saw:
-        return static_cast<float>(2.0 * phase_ - 1.0 - PolyBlep(phase_, dt));
-      case Wave::Square: {
-        double v = phase_ < duty_ ? 1.0 : -1.0;
-        v += PolyBlep(phase_, dt);
-        double t = phase_ + 1.0 - duty_;
-        if (t >= 1.0) t -= 1.0;
-        v -= PolyBlep(t, dt);
-        return static_cast<float>(v);
-      }
-      case Wave::Noise:
-        if (dt <= 0.0) return random_.Next();
-        return held_ + static_cast<float>(phase_) * (next_ - held_);
+    if constexpr (W == Wave::Sine) {
+      return Sine(phase_);
+    } else if constexpr (W == Wave::Triangle) {
+      return static_cast<float>(4.0 * std::fabs(phase_ - 0.5) - 1.0);
+    } else if constexpr (W == Wave::Saw) {
+      return static_cast<float>(2.0 * phase_ - 1.0 - PolyBlep(phase_, dt));
+    } else if constexpr (W == Wave::Square) {
+      double v = phase_ < duty_ ? 1.0 : -1.0;
+      v += PolyBlep(phase_, dt);
+      double t = phase_ + 1.0 - duty_;
+      if (t >= 1.0) t -= 1.0;
+      v -= PolyBlep(t, dt);
+      return static_cast<float>(v);
+    } else {
+      if (dt <= 0.0) return random_.Next();
+      return held_ + static_cast<float>(phase_) * (next_ - held_);
     }
-    return 0.0f;
   }
 
-  Wave wave_;
   double duty_;
   double phase_ = 0.0;
   Random random_;
@@ -215,12 +217,20 @@ class PitchCurve {
         vibratoStep_(WholeCyclesPerLoop(layer.vibrato.rate, loopSeconds) / rate),
         vibratoDepth_(layer.vibrato.depth / 12.0) {}
 
+  // No glide and no vibrato: every step is the base step.
+  bool Steady() const { return glidePerFrame_ == 1.0 && vibratoDepth_ == 0.0; }
+
   double Next(double base) {
     double dt = base * glide_;
     if (vibratoDepth_ != 0.0) {
-      dt *= std::exp2(vibratoDepth_ * Sine()(vibratoPhase_));
+      // A vibrato moves a few times a second: its exp2 is worked out every few frames.
+      if (vibratoCountdown_-- == 0) {
+        vibratoCountdown_ = kVibratoUpdateFrames - 1;
+        vibrato_ = std::exp2(vibratoDepth_ * Sine(vibratoPhase_));
+      }
+      dt *= vibrato_;
       vibratoPhase_ += vibratoStep_;
-      vibratoPhase_ -= std::floor(vibratoPhase_);
+      if (vibratoPhase_ >= 1.0) vibratoPhase_ -= 1.0;
     }
     if (frame_++ < heldFrames_) glide_ *= glidePerFrame_;
     return std::min(dt, 0.5);
@@ -231,10 +241,24 @@ class PitchCurve {
   double glidePerFrame_;
   double vibratoStep_;
   double vibratoDepth_;
+  static constexpr int kVibratoUpdateFrames = 8;
   double glide_ = 1.0;
   double vibratoPhase_ = 0.0;
+  double vibrato_ = 1.0;
+  int vibratoCountdown_ = 0;
   double frame_ = 0.0;
 };
+
+template <Wave W>
+void DrawPartial(Oscillator& osc, PitchCurve& pitch, double base, float amplitude,
+                 std::vector<float>& voice) {
+  if (pitch.Steady()) {
+    const double dt = std::min(base, 0.5);
+    for (float& sample : voice) sample += amplitude * osc.Next<W>(dt);
+    return;
+  }
+  for (float& sample : voice) sample += amplitude * osc.Next<W>(pitch.Next(base));
+}
 
 // Draws one note (all its frequencies and partials) into `voice`, dry, at full level. For a
 // drone (loopFrames > 0) each partial's pitch is nudged so that it runs a whole number of
@@ -254,9 +278,25 @@ void DrawOscillators(const Layer& layer, const Note& note, uint32_t seed, int ra
         for (size_t i = 0; i < loopFrames; ++i) cycles += probe.Next(base);
         if (cycles >= 0.5) base *= std::round(cycles) / cycles;
       }
-      Oscillator osc(layer.wave, layer.duty, seed + static_cast<uint32_t>(c * 31 + p * 7));
+      Oscillator osc(layer.duty, seed + static_cast<uint32_t>(c * 31 + p * 7));
       PitchCurve pitch(layer, note, rate, loopSeconds);
-      for (float& sample : voice) sample += partial.amplitude * osc.Next(pitch.Next(base));
+      switch (layer.wave) {
+        case Wave::Sine:
+          DrawPartial<Wave::Sine>(osc, pitch, base, partial.amplitude, voice);
+          break;
+        case Wave::Triangle:
+          DrawPartial<Wave::Triangle>(osc, pitch, base, partial.amplitude, voice);
+          break;
+        case Wave::Saw:
+          DrawPartial<Wave::Saw>(osc, pitch, base, partial.amplitude, voice);
+          break;
+        case Wave::Square:
+          DrawPartial<Wave::Square>(osc, pitch, base, partial.amplitude, voice);
+          break;
+        case Wave::Noise:
+          DrawPartial<Wave::Noise>(osc, pitch, base, partial.amplitude, voice);
+          break;
+      }
     }
   }
 }
@@ -290,7 +330,7 @@ void ShapeVoice(const Layer& layer, const Note& note, int rate, size_t loopFrame
     }
     double level = level0 + (level1 - level0) * (static_cast<double>(k) / kEnvelopeStep);
     if (layer.tremolo.depth > 0.0f) {
-      level *= 1.0 - layer.tremolo.depth * (0.5 + 0.5 * Sine()(tremoloPhase));
+      level *= 1.0 - layer.tremolo.depth * (0.5 + 0.5 * Sine(tremoloPhase));
       tremoloPhase += tremoloStep;
       if (tremoloPhase >= 1.0) tremoloPhase -= 1.0;
     }
@@ -331,31 +371,58 @@ void CrossfadeSeam(std::vector<float>& voice, size_t loopFrames, bool equalPower
   voice.resize(loopFrames);
 }
 
-void MixNote(const Layer& layer, const Note& note, uint32_t seed, int rate, double loopLength,
-             Output& out) {
-  const auto first = static_cast<int64_t>(std::llround(note.start * rate));
+// The note's sound at full level, before volume and pan: oscillators, envelope, tremolo and
+// filter. A looping drone comes back exactly one loop long.
+std::vector<float> RenderVoice(const Layer& layer, const Note& note, uint32_t seed, int rate,
+                               double loopLength) {
   const bool drone = IsDrone(note, loopLength);
   const auto loopFrames = static_cast<size_t>(std::ceil(loopLength * rate));
   Note shaped = note;
-  int64_t frames = static_cast<int64_t>(std::ceil((note.length + Release(layer.envelope)) * rate));
+  auto frames = static_cast<size_t>(std::ceil((note.length + Release(layer.envelope)) * rate));
   if (drone) {
     shaped.length = loopLength + 1.0;  // held across the seam: no release inside the loop
-    frames = static_cast<int64_t>(loopFrames + static_cast<size_t>(kDroneSeamSeconds * rate));
+    frames = loopFrames + static_cast<size_t>(kDroneSeamSeconds * rate);
   }
-  const int64_t available = static_cast<int64_t>(out.left.size()) - first;
-  if (first < 0 || available <= 0) return;
-  std::vector<float> voice(static_cast<size_t>(drone ? frames : std::min(frames, available)), 0.0f);
+  std::vector<float> voice(frames, 0.0f);
   const size_t droneFrames = drone ? loopFrames : 0;
   DrawOscillators(layer, shaped, seed, rate, droneFrames, voice);
   ShapeVoice(layer, shaped, rate, droneFrames, voice);
   if (drone) CrossfadeSeam(voice, loopFrames, layer.wave == Wave::Noise);
+  return voice;
+}
 
+void AddVoice(const Layer& layer, const std::vector<float>& voice, size_t first, Output& out) {
+  if (first >= out.left.size()) return;
   const float left = layer.volume * std::min(1.0f, 1.0f - layer.pan);
   const float right = layer.volume * std::min(1.0f, 1.0f + layer.pan);
-  const size_t count = std::min(voice.size(), static_cast<size_t>(available));
+  const size_t count = std::min(voice.size(), out.left.size() - first);
   for (size_t i = 0; i < count; ++i) {
     out.left[first + i] += voice[i] * left;
     if (!out.right.empty()) out.right[first + i] += voice[i] * right;
+  }
+}
+
+// Music repeats itself: a pitched layer's notes with the same pitches, length and velocity
+// sound exactly alike, so each is drawn once and added wherever it plays. Noise differs
+// from hit to hit and is always drawn anew.
+void MixLayer(const Layer& layer, size_t index, int rate, double loopLength, Output& out) {
+  using Key = std::tuple<std::vector<float>, double, float>;
+  std::map<Key, std::vector<float>> drawn;
+  for (size_t n = 0; n < layer.notes.size(); ++n) {
+    const Note& note = layer.notes[n];
+    const auto first = static_cast<int64_t>(std::llround(note.start * rate));
+    if (first < 0 || static_cast<size_t>(first) >= out.left.size()) continue;
+    const uint32_t seed = layer.seed * 2654435761u + static_cast<uint32_t>(n * 97 + index);
+    if (layer.wave == Wave::Noise || IsDrone(note, loopLength)) {
+      AddVoice(layer, RenderVoice(layer, note, seed, rate, loopLength), first, out);
+      continue;
+    }
+    Key key{note.frequencies, note.length, note.velocity};
+    auto it = drawn.find(key);
+    if (it == drawn.end()) {
+      it = drawn.emplace(std::move(key), RenderVoice(layer, note, seed, rate, loopLength)).first;
+    }
+    AddVoice(layer, it->second, first, out);
   }
 }
 
@@ -411,11 +478,7 @@ Result<ClipPtr> Render(const Recipe& recipe, const std::string& name) {
   out.left.assign(renderFrames, 0.0f);
   if (stereo) out.right.assign(renderFrames, 0.0f);
   for (size_t l = 0; l < recipe.layers.size(); ++l) {
-    const Layer& layer = recipe.layers[l];
-    for (size_t n = 0; n < layer.notes.size(); ++n) {
-      const uint32_t seed = layer.seed * 2654435761u + static_cast<uint32_t>(n * 97 + l);
-      MixNote(layer, layer.notes[n], seed, rate, recipe.loop ? length : 0.0, out);
-    }
+    MixLayer(recipe.layers[l], l, rate, recipe.loop ? length : 0.0, out);
   }
   for (std::vector<float>* channel : {&out.left, &out.right}) {
     if (channel->empty()) continue;
