@@ -300,10 +300,13 @@ ColliderId WorldImpl::ColliderAt(const btCollisionObject* object, int childIndex
   if (tag == nullptr) return {};
   if (tag->collider != kNoSlot) return colliders.IdOf(tag->collider);
   if (tag->body == kNoSlot) return {};
-  const btCompoundShape& compound = *bodies.At(tag->body).compound;
-  if (childIndex < 0 || childIndex >= compound.getNumChildShapes()) return {};
-  const auto* shapeTag =
-      static_cast<const ShapeTag*>(compound.getChildShape(childIndex)->getUserPointer());
+  const btCollisionShape* shape = object->getCollisionShape();
+  if (shape->isCompound()) {
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    if (childIndex < 0 || childIndex >= compound.getNumChildShapes()) return {};
+    shape = compound.getChildShape(childIndex);
+  }
+  const auto* shapeTag = static_cast<const ShapeTag*>(shape->getUserPointer());
   return shapeTag == nullptr ? ColliderId{} : colliders.IdOf(shapeTag->collider);
 }
 

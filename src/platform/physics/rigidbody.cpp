@@ -122,7 +122,7 @@ void WorldImpl::ApplyMass(BodyRecord& b) {
   } else {
     btVector3 inertia(0, 0, 0);
     if (b.compound->getNumChildShapes() > 0) {
-      b.compound->calculateLocalInertia(b.mass, inertia);
+      rb.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
     } else {
       // No solid collider yet: the inertia of a 1 m cube of the same mass.
       inertia = btVector3(1, 1, 1) * (b.mass / 6.0f);
@@ -155,6 +155,16 @@ void WorldImpl::ReaddBody(BodyRecord& b) {
 void WorldImpl::RebuildBody(uint32_t slot) {
   BodyRecord& b = bodies.At(slot);
   b.compound->recalculateLocalAabb();
+  // A lone collider at the body's centre of mass is the body's shape itself: Bullet's direct
+  // shape pairs cost less than a one-child compound. Everything else goes through the compound.
+  btCollisionShape* shape = b.compound.get();
+  if (b.compound->getNumChildShapes() == 1) {
+    const btTransform& child = b.compound->getChildTransform(0);
+    const bool centred = child.getOrigin().fuzzyZero() &&
+                         child.getRotation().dot(btQuaternion::getIdentity()) > 1.0f - 1e-7f;
+    if (centred) shape = b.compound->getChildShape(0);
+  }
+  b.rb->setCollisionShape(shape);
   uint32_t solidLayers = 0;
   for (uint32_t c : b.colliders) {
     const ColliderRecord& collider = colliders.At(c);
