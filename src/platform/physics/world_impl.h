@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -198,7 +199,9 @@ class SlotPool {
   /// Resets the slot and moves its generation on, so old ids go stale.
   void Release(uint32_t index) {
     const uint32_t next = records_[index].generation + 1;
-    records_[index] = Record{};
+    // Moving the record out first destroys its members in reverse order (a shape before the
+    // mesh data it reads, a vehicle before its ray caster), which plain assignment would not.
+    { Record discarded = std::exchange(records_[index], Record{}); }
     records_[index].generation = next == 0 ? 1 : next;
     free_.push_back(index);
     --live_;
