@@ -31,7 +31,7 @@ GameApp::~GameApp() = default;
 
 int GameApp::Fail(const std::string& line) {
   std::fprintf(stderr, "roadcrew: %s\n", line.c_str());
-  spdlog::error("{}", line);
+  log_.LogQuietly("error", line);
   outcome_ = "error";
   exitCode_ = 2;
   return exitCode_;

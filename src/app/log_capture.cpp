@@ -51,7 +51,9 @@ void OnCrash(int signal) {
 
 std::string LogCapture::Install(const std::filesystem::path& logFile) {
   std::vector<spdlog::sink_ptr> sinks;
-  sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+  auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+  console->set_level(spdlog::level::warn);
+  sinks.push_back(console);
   sinks.push_back(std::make_shared<CaptureSink>(*this));
   std::string error;
   if (!logFile.empty()) {
@@ -63,11 +65,19 @@ std::string LogCapture::Install(const std::filesystem::path& logFile) {
     }
   }
   auto logger = std::make_shared<spdlog::logger>("roadcrew", sinks.begin(), sinks.end());
+  auto quiet = std::make_shared<spdlog::logger>("roadcrew-quiet", sinks.begin() + 1, sinks.end());
+  quiet->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+  quietLogger_ = quiet;
   logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
   logger->set_level(spdlog::level::info);
   logger->flush_on(spdlog::level::warn);
   spdlog::set_default_logger(logger);
   return error;
+}
+
+void LogCapture::LogQuietly(const std::string& level, const std::string& text) {
+  if (!quietLogger_) return;
+  quietLogger_->log(spdlog::level::from_str(level), text);
 }
 
 void LogCapture::Add(LogLine line) {

@@ -89,8 +89,11 @@ void SceneManager::ProcessPending() {
   pending_.reset();
   p.parse.wait();
   if (auto error = Replace(p.name, p.record)) {
-    spdlog::error("{}", error->ToString());
-    if (onLoadFailed) onLoadFailed(*error);
+    if (onLoadFailed) {
+      onLoadFailed(*error);
+    } else {
+      spdlog::error("{}", error->ToString());
+    }
   }
 }
 

@@ -52,7 +52,7 @@ class SceneManager {
   const std::vector<LoadRecord>& Records() const { return records_; }
   /// Called after each completed load, with the new scene.
   std::vector<std::function<void(Scene&)>> onSceneLoaded;
-  /// Called when a requested scene cannot be built.
+  /// Called when a requested scene cannot be built (logged when unset).
   std::function<void(const ContentError&)> onLoadFailed;
 
  private:

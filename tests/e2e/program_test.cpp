@@ -1,0 +1,149 @@
+// The program as a player (or CI) starts it: options, the boot into the
+// gameplay scene, the store file it leaves, and its one-line errors.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "e2e/run_program.h"
+#include "platform/store/store.h"
+
+namespace roadcrew::test {
+namespace {
+
+std::vector<std::string> Headless(const TempDir& dir, std::vector<std::string> more = {}) {
+  std::vector<std::string> args = {"--headless", "--data-dir", dir.path().string()};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST(Program, FirstRunLeavesTheDefaultsInTheStoreAndReachesGameplayAfterFiveSeconds) {
+  TempDir dir;
+  const auto report = dir / "r.json";
+  ProgramRun run = RunProgram(Headless(dir, {"--seconds", "6", "--report", report.string()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  rc::StoreOpenResult opened = rc::Store::Open(dir / "store.db");
+  ASSERT_TRUE(opened.store) << opened.error;
+  rc::Store& store = *opened.store;
+  for (const char* key : {"numOfCoins", "currentLevelPrefs", "driveSettings", "graphicsSettings",
+                          "privacyPolicyShown", "numOfUnlockedLevels", "musicState", "sfxState",
+                          "fuelQuantity", "lifterUpHandShown", "lifterDownHandShown",
+                          "spinsAvailable", "comingFromSpash", "directGameplay"}) {
+    EXPECT_TRUE(store.HasKey(key)) << key;
+  }
+  EXPECT_EQ(store.GetInt("comingFromSpash"), 1);
+  EXPECT_EQ(store.GetInt("directGameplay"), 1);
+  EXPECT_EQ(store.Entries().size(), 14u) << "nothing else is written";
+
+  const auto r = ReadJson(report);
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["outcome"], "ok");
+  EXPECT_EQ(r["errorsLogged"], 0);
+  bool gameplay = false;
+  for (const auto& load : r["sceneLoads"]) {
+    if (load["scene"] != "Gameplay") continue;
+    gameplay = true;
+    EXPECT_NEAR(load["loadedScaledSeconds"].get<double>(), 5.0, 0.1);
+  }
+  EXPECT_TRUE(gameplay);
+  EXPECT_EQ(r["store"]["fuelQuantity"]["value"], 100);
+}
+
+TEST(Program, ASecondRunKeepsCoinsLevelAndQuality) {
+  TempDir dir;
+  {
+    rc::StoreOpenResult opened = rc::Store::Open(dir / "store.db");
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->SetInt("numOfCoins", 5000);
+    opened.store->SetInt("numOfUnlockedLevels", 7);
+    opened.store->SetInt("graphicsSettings", 0);
+    opened.store->SetInt("comingFromSpash", 0);
+  }
+  ProgramRun run = RunProgram(Headless(dir, {"--seconds", "1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  rc::StoreOpenResult opened = rc::Store::Open(dir / "store.db");
+  ASSERT_TRUE(opened.store);
+  EXPECT_EQ(opened.store->GetInt("numOfCoins"), 5000);
+  EXPECT_EQ(opened.store->GetInt("numOfUnlockedLevels"), 7);
+  EXPECT_EQ(opened.store->GetInt("graphicsSettings"), 0);
+  EXPECT_EQ(opened.store->GetInt("comingFromSpash"), 1);
+}
+
+TEST(Program, AStoreThatIsNotADatabaseIsMovedAsideAndTheGameStarts) {
+  TempDir dir;
+  std::ofstream(dir / "store.db") << "these are not the bytes of a database, not even close";
+  ProgramRun run = RunProgram(Headless(dir, {"--frames", "3"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  int movedAside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    movedAside += entry.path().filename().string().rfind("store.db.corrupt-", 0) == 0;
+  }
+  EXPECT_EQ(movedAside, 1);
+  EXPECT_NE(run.err.find("store.db.corrupt-"), std::string::npos) << run.err;
+}
+
+struct BadStart {
+  const char* name;
+  std::vector<std::string> args;
+  const char* brokenBoot;  // content of scenes/boot.json, or null for the real content
+  const char* says;
+};
+
+std::ostream& operator<<(std::ostream& os, const BadStart& c) { return os << c.name; }
+
+class BadStarts : public ::testing::TestWithParam<BadStart> {};
+
+TEST_P(BadStarts, PrintOneLineAndExitWithCodeTwo) {
+  const BadStart& c = GetParam();
+  TempDir dir;
+  std::map<std::string, std::string> env;
+  TempDir content;
+  if (c.brokenBoot) {
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "scenes" / "build.json") << R"({"scenes": ["boot"]})";
+    std::ofstream(content / "scenes" / "boot.json") << c.brokenBoot;
+    env["ROADCREW_CONTENT"] = content.path().string();
+  }
+  std::vector<std::string> args = Headless(dir, c.args);
+  ProgramRun run = RunProgram(args, env);
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.rfind("roadcrew: ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadStarts,
+    ::testing::Values(
+        BadStart{"UnknownOption", {"--no-such-option"}, nullptr, "--no-such-option"},
+        BadStart{"BadFlow", {"--flow", "sideways"}, nullptr, "--flow"},
+        BadStart{"BadSeconds", {"--seconds", "soon"}, nullptr, "--seconds"},
+        BadStart{"BadAdFill", {"--ad-fill", "rate:2"}, nullptr, "--ad-fill"},
+        BadStart{"MalformedScene", {"--frames", "1"}, R"({"objects": [)", "scenes/boot.json: malformed JSON"},
+        BadStart{"UnknownComponent",
+                 {"--frames", "1"},
+                 R"({"objects": [{"name": "Boot", "components": [{"type": "Bootstrapper"}]}]})",
+                 "scenes/boot.json: Boot: unknown component \"Bootstrapper\""},
+        BadStart{"UnknownField",
+                 {"--frames", "1"},
+                 R"({"objects": [{"name": "Boot", "components": [{"type": "SplashToMainMenu", "gameFlo": "DirectGame"}]}]})",
+                 "scenes/boot.json: Boot: SplashToMainMenu: unknown field \"gameFlo\""},
+        BadStart{"DanglingReference",
+                 {"--frames", "1"},
+                 R"({"objects": [{"name": "Boot", "components": [{"type": "SplashToMainMenu", "loadingToGameplay": "Boot/Nowhere"}]}]})",
+                 "scenes/boot.json: Boot: SplashToMainMenu.loadingToGameplay: no object at \"Boot/Nowhere\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Program, HelpListsTheOptionsAndExitsWithZero) {
+  ProgramRun run = RunProgram({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* option : {"--headless", "--data-dir", "--flow", "--seconds", "--frames",
+                             "--speed", "--report"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace roadcrew::test
