@@ -1,5 +1,8 @@
 #include "platform/audio/audio_server.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -285,6 +288,43 @@ TEST(AudioServerTest, SetTimeSeeksWithinTheClip) {
   EXPECT_FLOAT_EQ(Mix(server, 1)[0], 0.5f);
   server.SetTime(s, 5.0);
   EXPECT_LT(server.Time(s), 1.0);
+}
+
+// The device thread mixes while the game thread plays, replaces and drops clips and
+// sources; run under the sanitizers this catches races and use-after-free of clips.
+TEST(AudioServerTest, CommandsWhileAnotherThreadMixesAreSafe) {
+  AudioServer server(kRate);
+  std::atomic<bool> done{false};
+  std::atomic<long> mixed{0};
+  std::thread device([&] {
+    std::vector<float> out(2 * 256);
+    while (!done) {
+      server.Render(out.data(), 256);
+      ++mixed;
+      // A real device asks every few milliseconds; a loop with no pause would hold the lock
+      // nearly all the time and starve the game thread.
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  std::vector<SourceId> sources;
+  for (int i = 0; i < 2000; ++i) {
+    SourceId s = server.CreateSource();
+    server.SetClip(s, Constant(64 + i % 50, 0.1f));  // the only owner is the server
+    server.SetLoop(s, i % 3 == 0);
+    server.Play(s);
+    server.PlayOneShot(s, Constant(32, 0.1f));
+    server.SetPitch(s, 0.5f + static_cast<float>(i % 4));
+    sources.push_back(s);
+    if (sources.size() > 20) {
+      server.DestroySource(sources.front());
+      sources.erase(sources.begin());
+    }
+  }
+  while (mixed < 10) std::this_thread::yield();
+  for (SourceId s : sources) server.DestroySource(s);
+  done = true;
+  device.join();
+  for (float v : Mix(server, 4)) EXPECT_FLOAT_EQ(v, 0.0f);
 }
 
 }  // namespace
