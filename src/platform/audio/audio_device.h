@@ -22,7 +22,7 @@ class AudioDevice {
 
 // Opens the default output through SDL at the server's sample rate, stereo float. The
 // server must outlive the device. SDL_AUDIODRIVER=dummy or disk select SDL's test drivers.
-Result<std::unique_ptr<AudioDevice>> OpenSdlAudioDevice(AudioServer& server);
+AudioResult<std::unique_ptr<AudioDevice>> OpenSdlAudioDevice(AudioServer& server);
 
 // The silent device for headless runs.
 std::unique_ptr<AudioDevice> MakeNullAudioDevice(AudioServer& server);

@@ -12,9 +12,9 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       channels_(channels),
       sampleRate_(sampleRate) {}
 
-Result<ClipPtr> AudioClip::Make(std::string name, std::vector<float> samples, int channels,
-                                int sampleRate) {
-  using R = Result<ClipPtr>;
+AudioResult<ClipPtr> AudioClip::Make(std::string name, std::vector<float> samples, int channels,
+                                     int sampleRate) {
+  using R = AudioResult<ClipPtr>;
   if (channels != 1 && channels != 2) {
     return R::Fail(
         fmt::format("{}: {} channels; a clip has 1 (mono) or 2 (stereo)", name, channels));

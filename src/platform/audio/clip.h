@@ -19,8 +19,9 @@ class AudioClip {
 
   // Checks the shape (1 or 2 channels, a sample rate in range, whole frames, at least one
   // frame) and fails with a line naming the clip otherwise.
-  static Result<std::shared_ptr<const AudioClip>> Make(std::string name, std::vector<float> samples,
-                                                       int channels, int sampleRate);
+  static AudioResult<std::shared_ptr<const AudioClip>> Make(std::string name,
+                                                            std::vector<float> samples,
+                                                            int channels, int sampleRate);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }

@@ -34,7 +34,7 @@ struct Entry {
   std::string error;  // kept once making failed, so a bad clip is not retried every frame
 };
 
-Result<ClipPtr> Make(const std::string& name, const Entry& entry) {
+AudioResult<ClipPtr> Make(const std::string& name, const Entry& entry) {
   return entry.isWav ? LoadWav(entry.path) : synth::Render(entry.recipe, name);
 }
 
@@ -52,8 +52,8 @@ struct ClipLibrary::State {
 
   // Makes the entry's clip unless another thread is at it, then returns its result. `lock`
   // is held on entry and on return.
-  Result<ClipPtr> Resolve(std::unique_lock<std::mutex>& lock, const std::string& name,
-                          Entry& entry) {
+  AudioResult<ClipPtr> Resolve(std::unique_lock<std::mutex>& lock, const std::string& name,
+                               Entry& entry) {
     changed.wait(lock, [&] { return entry.stage != Stage::Making; });
     if (entry.stage == Stage::NotMade) {
       entry.stage = Stage::Making;
@@ -68,8 +68,8 @@ struct ClipLibrary::State {
       entry.stage = Stage::Done;
       changed.notify_all();
     }
-    if (entry.clip) return Result<ClipPtr>::Ok(entry.clip);
-    return Result<ClipPtr>::Fail(entry.error);
+    if (entry.clip) return AudioResult<ClipPtr>::Ok(entry.clip);
+    return AudioResult<ClipPtr>::Fail(entry.error);
   }
 
   void Work() {
@@ -106,8 +106,8 @@ void ClipLibrary::StopWorkers() {
   state_->workers.clear();
 }
 
-Result<ClipLibrary> ClipLibrary::OpenFolder(const std::string& folder) {
-  using R = Result<ClipLibrary>;
+AudioResult<ClipLibrary> ClipLibrary::OpenFolder(const std::string& folder) {
+  using R = AudioResult<ClipLibrary>;
   std::error_code ec;
   std::vector<fs::path> files;
   for (const auto& item : fs::directory_iterator(folder, ec)) {
@@ -147,10 +147,10 @@ std::vector<std::string> ClipLibrary::Names() const {
   return names;
 }
 
-Result<ClipPtr> ClipLibrary::Load(std::string_view name) {
+AudioResult<ClipPtr> ClipLibrary::Load(std::string_view name) {
   auto it = state_->entries.find(name);
   if (it == state_->entries.end()) {
-    return Result<ClipPtr>::Fail(fmt::format("no sound named \"{}\"", name));
+    return AudioResult<ClipPtr>::Fail(fmt::format("no sound named \"{}\"", name));
   }
   std::unique_lock lock(state_->mutex);
   return state_->Resolve(lock, it->first, it->second);

@@ -19,7 +19,7 @@ class ClipLibrary {
  public:
   // Fails on the first unreadable recipe, a name given both as .json and .wav, or a folder
   // that cannot be read.
-  static Result<ClipLibrary> OpenFolder(const std::string& folder);
+  static AudioResult<ClipLibrary> OpenFolder(const std::string& folder);
 
   ClipLibrary(ClipLibrary&&) noexcept;
   ClipLibrary& operator=(ClipLibrary&&) noexcept;
@@ -32,7 +32,7 @@ class ClipLibrary {
   // unknown name or a clip that cannot be made.
   ClipPtr Get(std::string_view name);
   // Like Get, with the reason on failure.
-  Result<ClipPtr> Load(std::string_view name);
+  AudioResult<ClipPtr> Load(std::string_view name);
 
   // Makes every clip not yet made on worker threads (up to four, leaving a core free),
   // those named in `first` before the rest. A Get for a clip a worker is making waits for

@@ -371,7 +371,7 @@ void ReadLayer(Reader& r, const Json& j, const std::string& path, double bpm, La
   ReadNotes(r, j, path, bpm, layer);
 }
 
-Result<Recipe> ReadRecipe(Reader& r, const Json& j) {
+AudioResult<Recipe> ReadRecipe(Reader& r, const Json& j) {
   Recipe recipe;
   if (r.Object(j, "",
                {"sample_rate", "bpm", "length", "bars", "loop", "normalize", "gain", "layers",
@@ -403,8 +403,8 @@ Result<Recipe> ReadRecipe(Reader& r, const Json& j) {
       ReadLayer(r, (*layers)[i], fmt::format("layers[{}]", i), bpm, recipe.layers.emplace_back());
     }
   }
-  if (r.failed()) return Result<Recipe>::Fail(r.error());
-  return Result<Recipe>::Ok(std::move(recipe));
+  if (r.failed()) return AudioResult<Recipe>::Fail(r.error());
+  return AudioResult<Recipe>::Ok(std::move(recipe));
 }
 
 }  // namespace
@@ -429,11 +429,11 @@ float NoteFrequency(std::string_view name) {
   return static_cast<float>(440.0 * std::exp2(fromA4 / 12.0));
 }
 
-Result<Recipe> ParseRecipe(std::string_view text, const std::string& fileName) {
+AudioResult<Recipe> ParseRecipe(std::string_view text, const std::string& fileName) {
   Reader reader(fileName);
   if (text.size() > kMaxFileBytes) {
     reader.Fail("", fmt::format("larger than {} bytes", kMaxFileBytes));
-    return Result<Recipe>::Fail(reader.error());
+    return AudioResult<Recipe>::Fail(reader.error());
   }
   bool tooDeep = false;
   Json::parser_callback_t depthCheck = [&](int depth, Json::parse_event_t, Json&) {
@@ -446,13 +446,13 @@ Result<Recipe> ParseRecipe(std::string_view text, const std::string& fileName) {
   } else if (json.is_discarded()) {
     reader.Fail("", "not valid JSON");
   }
-  if (reader.failed()) return Result<Recipe>::Fail(reader.error());
+  if (reader.failed()) return AudioResult<Recipe>::Fail(reader.error());
   return ReadRecipe(reader, json);
 }
 
-Result<Recipe> LoadRecipeFile(const std::string& path) {
+AudioResult<Recipe> LoadRecipeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Result<Recipe>::Fail(fmt::format("{}: cannot be opened", path));
+  if (!in) return AudioResult<Recipe>::Fail(fmt::format("{}: cannot be opened", path));
   std::string text;
   text.resize(kMaxFileBytes + 1);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));

@@ -34,10 +34,10 @@ namespace rc::synth {
 
 // Parses recipe text; errors name `fileName` and the field, e.g.
 // "coin.json: layers[1].envelope.attack: expected a number from 0 to 10, got \"fast\"".
-Result<Recipe> ParseRecipe(std::string_view text, const std::string& fileName);
+AudioResult<Recipe> ParseRecipe(std::string_view text, const std::string& fileName);
 
 // Reads and parses a recipe file (at most 1 MiB).
-Result<Recipe> LoadRecipeFile(const std::string& path);
+AudioResult<Recipe> LoadRecipeFile(const std::string& path);
 
 // The frequency of a note name ("A4" = 440 Hz, "C#5", "Eb3"), or 0 when it is not one.
 float NoteFrequency(std::string_view name);

@@ -9,10 +9,10 @@ namespace rc {
 // The outcome of loading or parsing something that may fail: a value, or an error text that
 // names the file and what is wrong with it, ready to log or show as one line.
 template <class T>
-class Result {
+class AudioResult {
  public:
-  static Result Ok(T value) { return Result(std::move(value), {}); }
-  static Result Fail(std::string error) { return Result(std::nullopt, std::move(error)); }
+  static AudioResult Ok(T value) { return AudioResult(std::move(value), {}); }
+  static AudioResult Fail(std::string error) { return AudioResult(std::nullopt, std::move(error)); }
 
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
@@ -25,7 +25,7 @@ class Result {
   const std::string& error() const { return error_; }
 
  private:
-  Result(std::optional<T> value, std::string error)
+  AudioResult(std::optional<T> value, std::string error)
       : value_(std::move(value)), error_(std::move(error)) {}
 
   std::optional<T> value_;

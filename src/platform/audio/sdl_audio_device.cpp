@@ -42,8 +42,8 @@ void SDLCALL MixCallback(void* userdata, Uint8* stream, int bytes) {
 
 }  // namespace
 
-Result<std::unique_ptr<AudioDevice>> OpenSdlAudioDevice(AudioServer& server) {
-  using R = Result<std::unique_ptr<AudioDevice>>;
+AudioResult<std::unique_ptr<AudioDevice>> OpenSdlAudioDevice(AudioServer& server) {
+  using R = AudioResult<std::unique_ptr<AudioDevice>>;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return R::Fail(fmt::format("SDL audio could not start: {}", SDL_GetError()));
   }

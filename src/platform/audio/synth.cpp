@@ -449,8 +449,8 @@ double RecipeLength(const Recipe& recipe) {
   return end;
 }
 
-Result<ClipPtr> Render(const Recipe& recipe, const std::string& name) {
-  using R = Result<ClipPtr>;
+AudioResult<ClipPtr> Render(const Recipe& recipe, const std::string& name) {
+  using R = AudioResult<ClipPtr>;
   const int rate = recipe.sampleRate;
   const double length = RecipeLength(recipe);
   if (!(length > 0.0) || length > kMaxLengthSeconds) {

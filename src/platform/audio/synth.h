@@ -86,6 +86,6 @@ struct Recipe {
 double RecipeLength(const Recipe& recipe);
 
 // Renders the recipe: mono when every layer is centred, stereo otherwise.
-Result<ClipPtr> Render(const Recipe& recipe, const std::string& name);
+AudioResult<ClipPtr> Render(const Recipe& recipe, const std::string& name);
 
 }  // namespace rc::synth

@@ -19,8 +19,8 @@ struct WavBuffer {
 
 }  // namespace
 
-Result<ClipPtr> LoadWav(const std::string& path) {
-  using R = Result<ClipPtr>;
+AudioResult<ClipPtr> LoadWav(const std::string& path) {
+  using R = AudioResult<ClipPtr>;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     return R::Fail(fmt::format("{}: no such file", path));

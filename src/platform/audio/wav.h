@@ -10,6 +10,6 @@ namespace rc {
 // the file's own sample rate; more than two channels are mixed down to stereo. Fails with a
 // line naming the file and the reason: missing, not a WAV, an unsupported encoding, no
 // samples.
-Result<ClipPtr> LoadWav(const std::string& path);
+AudioResult<ClipPtr> LoadWav(const std::string& path);
 
 }  // namespace rc
