@@ -11,11 +11,17 @@
 //   pulls the mix.
 // - AudioDevice (audio_device.h): SDL output, or a silent device that advances playback with
 //   the simulated clock for headless runs.
+// - AudioService (audio_service.h): the engine service that owns server, device and the
+//   content's clip library, and loads AudioClip assets named by content fields.
+// - AudioSource (audio_source.h): the component game objects play sounds with, holding
+//   one SourceId; AudioListener there is the global pause.
 //
-// Nothing here knows about game objects; components that play sounds hold SourceIds.
+// The server and the devices know nothing about game objects; only AudioSource does.
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_server.h"
+#include "platform/audio/audio_service.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/recipe.h"

@@ -11,9 +11,9 @@
 
 namespace rc {
 
-// The window-mode input backend: turns SDL events into InputEvents and applies them. The
-// program's event loop owns SDL_PollEvent and hands every event to Handle, which ignores
-// what is not input (window, quit and other events stay the loop's business).
+// The window-mode input backend: turns SDL events into InputEvents and applies them.
+// InputService's input step owns SDL_PollEvent and hands every event to Handle, which
+// ignores what is not input (window, quit and other events stay the service's business).
 //
 // - Keys by scancode; key repeats are dropped (a held key is pressed once).
 // - Mouse events SDL makes up from touches (SDL_TOUCH_MOUSEID) are dropped, and so are
