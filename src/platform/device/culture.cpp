@@ -1,9 +1,6 @@
 #include "platform/device/culture.h"
 
-#include <algorithm>
 #include <atomic>
-#include <charconv>
-#include <cmath>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -19,12 +16,14 @@
 #include <unicode/utf8.h>
 
 #include "platform/device/fixed_digits.h"
+#include "platform/device/number_text.h"
 
 namespace rc {
 namespace {
 
-// ICU counts milliseconds from 1970-01-01; LocalDateTime from 0001-01-01.
-const int64_t kUnixEpochSinceMin = LocalDateTime::FromParts(1970, 1, 1)->MillisecondsSinceMin();
+// ICU counts milliseconds from 1970-01-01, LocalDateTime from 0001-01-01: 719,162 days
+// earlier.
+constexpr int64_t kUnixEpochSinceMin = 719'162 * TimeSpan::kMillisecondsPerDay;
 
 std::string ToUtf8(const icu::UnicodeString& text) {
   std::string out;
@@ -32,8 +31,8 @@ std::string ToUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
-// The culture's own data with Latin digits and the Gregorian calendar: the texts stay
-// readable by the invariant parser's digits and the years stay those of LocalDateTime.
+// The culture's own data, but with Latin digits and the Gregorian calendar whatever the
+// culture's default: the day, month and year in a text are those of the LocalDateTime.
 icu::Locale IcuLocale(const std::string& culture_name) {
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale locale = icu::Locale::forLanguageTag(culture_name, status);
@@ -125,19 +124,6 @@ std::optional<LocalDateTime> ParseInvariantDateTime(std::string_view text) {
       ReadChar(text, at, ':') && ReadDigits(text, at, 2, second) && at == text.size();
   if (!read) return std::nullopt;
   return LocalDateTime::FromParts(year, month, day, hour, minute, second);
-}
-
-// Groups of three with ',' (the invariant culture's N0).
-std::string GroupedInvariant(int64_t value) {
-  const std::string digits = fmt::format("{}", value);
-  const std::size_t sign = value < 0 ? 1 : 0;
-  std::string out = digits.substr(0, sign);
-  const std::size_t count = digits.size() - sign;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0 && (count - i) % 3 == 0) out += ',';
-    out += digits[sign + i];
-  }
-  return out;
 }
 
 std::string SymbolOf(const icu::DecimalFormatSymbols& symbols,
@@ -234,7 +220,8 @@ struct Culture::DateForm {
     }
     if (Normalized(rewritten) != Normalized(input)) return std::nullopt;
     const double since_min = parsed + static_cast<double>(kUnixEpochSinceMin);
-    if (!(since_min >= 0.0 && since_min <= 1e15)) return std::nullopt;
+    const double max = static_cast<double>(LocalDateTime::Max().MillisecondsSinceMin());
+    if (!(since_min >= 0.0 && since_min <= max)) return std::nullopt;
     return LocalDateTime::FromMillisecondsSinceMin(static_cast<int64_t>(since_min));
   }
 };
@@ -242,30 +229,26 @@ struct Culture::DateForm {
 struct Culture::NumberForm {
   std::string name;
   std::optional<icu::number::LocalizedNumberFormatter> grouped;  // empty: invariant
-  std::string decimal_separator = ".";
-  std::string minus_sign = "-";
-  std::string plus_sign = "+";
-  std::string infinity = "Infinity";
-  std::string nan = "NaN";
+  device_detail::NumberSymbols symbols;
 
   explicit NumberForm(std::string culture) : name(std::move(culture)) {
     if (name == kInvariantCultureName) return;
     const icu::Locale locale = IcuLocale(name);
     UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols(locale, status);
+    const icu::DecimalFormatSymbols icu_symbols(locale, status);
     if (U_FAILURE(status)) {
       spdlog::warn("culture: ICU has no number formats for {}; using the invariant form", name);
       name = kInvariantCultureName;
       return;
     }
-    grouped = icu::number::NumberFormatter::withLocale(locale)
-                  .precision(icu::number::Precision::integer())
-                  .grouping(UNUM_GROUPING_AUTO);
-    decimal_separator = SymbolOf(symbols, icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
-    minus_sign = SymbolOf(symbols, icu::DecimalFormatSymbols::kMinusSignSymbol);
-    plus_sign = SymbolOf(symbols, icu::DecimalFormatSymbols::kPlusSignSymbol);
-    infinity = SymbolOf(symbols, icu::DecimalFormatSymbols::kInfinitySymbol);
-    nan = SymbolOf(symbols, icu::DecimalFormatSymbols::kNaNSymbol);
+    grouped = icu::number::NumberFormatter::withLocale(locale).precision(
+        icu::number::Precision::integer());
+    using Symbol = icu::DecimalFormatSymbols;
+    symbols.decimal_separator = SymbolOf(icu_symbols, Symbol::kDecimalSeparatorSymbol);
+    symbols.minus_sign = SymbolOf(icu_symbols, Symbol::kMinusSignSymbol);
+    symbols.plus_sign = SymbolOf(icu_symbols, Symbol::kPlusSignSymbol);
+    symbols.infinity = SymbolOf(icu_symbols, Symbol::kInfinitySymbol);
+    symbols.nan = SymbolOf(icu_symbols, Symbol::kNaNSymbol);
   }
 };
 
@@ -325,19 +308,14 @@ std::optional<LocalDateTime> Culture::ParseDateTime(std::string_view text) const
 }
 
 std::string Culture::FormatNumberN0(int64_t value) const {
-  if (!numbers_->grouped) return GroupedInvariant(value);
+  if (!numbers_->grouped) return device_detail::GroupedInvariant(value);
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString text = numbers_->grouped->formatInt(value, status).toString(status);
-  return U_SUCCESS(status) ? ToUtf8(text) : GroupedInvariant(value);
+  return U_SUCCESS(status) ? ToUtf8(text) : device_detail::GroupedInvariant(value);
 }
 
 std::string Culture::FormatDecimal(int64_t value, int digits) const {
-  digits = std::clamp(digits, 1, 32);
-  // The magnitude as unsigned, so the most negative value has one too.
-  const uint64_t magnitude =
-      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string text = fmt::format("{:0{}}", magnitude, digits);
-  return value < 0 ? numbers_->minus_sign + text : text;
+  return device_detail::MinimumDigits(value, digits, numbers_->symbols);
 }
 
 std::string Culture::FormatD2Pair(int64_t first, int64_t second) const {
@@ -345,43 +323,7 @@ std::string Culture::FormatD2Pair(int64_t first, int64_t second) const {
 }
 
 std::string Culture::FormatGeneral(float value) const {
-  const NumberForm& form = *numbers_;
-  if (std::isnan(value)) return form.nan;
-  if (std::isinf(value)) return value < 0 ? form.minus_sign + form.infinity : form.infinity;
-  if (value == 0.0f) return "0";
-  // Seven significant digits, rounded from the exact value: "d.dddddde+XX".
-  char buffer[32];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                     std::chars_format::scientific, 6);
-  const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
-  const bool negative = scientific.front() == '-';
-  const std::string_view unsigned_text = scientific.substr(negative ? 1 : 0);
-  std::string digits =
-      std::string(unsigned_text.substr(0, 1)) + std::string(unsigned_text.substr(2, 6));
-  int exponent = 0;
-  const std::string_view exponent_text = unsigned_text.substr(unsigned_text.find('e') + 1);
-  std::from_chars(exponent_text.data() + (exponent_text.front() == '+' ? 1 : 0),
-                  exponent_text.data() + exponent_text.size(), exponent);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-  std::string text;
-  if (exponent > -5 && exponent < 7) {
-    if (exponent < 0) {
-      text = "0" + form.decimal_separator +
-             std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    } else {
-      const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-      if (digits.size() < whole) digits.append(whole - digits.size(), '0');
-      text = digits.substr(0, whole);
-      if (digits.size() > whole) text += form.decimal_separator + digits.substr(whole);
-    }
-  } else {
-    text = digits.substr(0, 1);
-    if (digits.size() > 1) text += form.decimal_separator + digits.substr(1);
-    text += "E" + (exponent < 0 ? form.minus_sign : form.plus_sign) +
-            fmt::format("{:02}", std::abs(exponent));
-  }
-  return negative ? form.minus_sign + text : text;
+  return device_detail::GeneralFloat(value, numbers_->symbols);
 }
 
 }  // namespace rc

@@ -298,6 +298,12 @@ TEST(CultureNumbers, GeneralFormatOfSinglePrecisionNumbers) {
     EXPECT_EQ(invariant.FormatGeneral(c.value), c.invariant) << c.invariant;
     EXPECT_EQ(german.FormatGeneral(c.value), c.german) << c.invariant;
   }
+  // A gauge's fraction times 100 is not always whole in single precision (0.6f * 100 is
+  // 60.0000038); seven digits still print the whole number.
+  for (int quantity : {100, 80, 60, 40, 20, 0}) {
+    const float percent = (static_cast<float>(quantity) / 100.0f) * 100.0f;
+    EXPECT_EQ(invariant.FormatGeneral(percent), std::to_string(quantity)) << percent;
+  }
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   EXPECT_EQ(invariant.FormatGeneral(kInfinity), "Infinity");
   EXPECT_EQ(invariant.FormatGeneral(-kInfinity), "-Infinity");
