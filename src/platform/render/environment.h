@@ -23,9 +23,9 @@ struct DirectionalLight {
 /// Light that reaches every surface: a sky colour from above and a ground
 /// colour from below, blended by the surface normal.
 struct AmbientLight {
-  Color sky{0.62f, 0.72f, 0.85f, 1.0f};     ///< sRGB
-  Color ground{0.42f, 0.38f, 0.33f, 1.0f};  ///< sRGB
-  float intensity = 0.45f;
+  Color sky{0.6f, 0.72f, 0.9f, 1.0f};      ///< sRGB
+  Color ground{0.45f, 0.4f, 0.34f, 1.0f};  ///< sRGB
+  float intensity = 0.38f;
 };
 
 /// Everything needed to draw a sky behind the scene.
@@ -52,15 +52,15 @@ struct QualityLevel {
   bool shadows;
   int shadowMapSize;     ///< texels per side
   float shadowDistance;  ///< metres from the camera that the shadow map covers
-  int pcfRadius;         ///< shadow filter: (2r+1)^2 taps
+  int pcfRadius;         ///< shadow filter: 0 one bilinear 2x2 tap, 1 four of them (3x3 texels)
   int msaaSamples;       ///< 0 or 1: no multisampling
   float drawDistance;    ///< metres; farther instances are not drawn
 };
 
 inline constexpr std::array<QualityLevel, 3> kQualityLevels{{
     {"low", false, 0, 0.0f, 0, 0, 150.0f},
-    {"medium", true, 1024, 60.0f, 1, 0, 300.0f},
-    {"high", true, 2048, 90.0f, 2, 4, 600.0f},
+    {"medium", true, 1024, 60.0f, 0, 0, 300.0f},
+    {"high", true, 2048, 90.0f, 1, 4, 600.0f},
 }};
 
 }  // namespace rc

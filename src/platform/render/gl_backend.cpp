@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -25,10 +26,11 @@ struct MeshVertex {
   std::uint8_t color[4];
 };
 
-GLuint compileShader(GLenum type, const char* body, std::string& error) {
+GLuint compileShader(GLenum type, const std::string& defines, const char* body,
+                     std::string& error) {
   const GLuint shader = glCreateShader(type);
-  const char* sources[] = {glsl::kCommon, body};
-  glShaderSource(shader, 2, sources, nullptr);
+  const char* sources[] = {glsl::kVersion, defines.c_str(), glsl::kCommon, body};
+  glShaderSource(shader, 4, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -44,10 +46,11 @@ GLuint compileShader(GLenum type, const char* body, std::string& error) {
 
 class Program {
  public:
-  bool build(const char* name, const char* vertex, const char* fragment, std::string& error) {
+  bool build(const char* name, const char* vertex, const char* fragment, std::string& error,
+             const std::string& defines = {}) {
     std::string why;
-    const GLuint vs = compileShader(GL_VERTEX_SHADER, vertex, why);
-    const GLuint fs = vs ? compileShader(GL_FRAGMENT_SHADER, fragment, why) : 0;
+    const GLuint vs = compileShader(GL_VERTEX_SHADER, defines, vertex, why);
+    const GLuint fs = vs ? compileShader(GL_FRAGMENT_SHADER, defines, fragment, why) : 0;
     if (!vs || !fs) {
       error = fmt::format("shader '{}' does not compile: {}", name, why);
       if (vs) glDeleteShader(vs);
@@ -74,6 +77,9 @@ class Program {
   }
 
   void use() const { glUseProgram(id_); }
+  bool valid() const { return id_ != 0; }
+  /// The view whose uniforms this program holds (a variant is set up once per view).
+  std::uint64_t viewStamp = 0;
   GLint at(const char* name) {
     auto it = locations_.find(name);
     if (it == locations_.end())
@@ -112,6 +118,69 @@ struct GpuTexture {
   GLuint id = 0;
 };
 
+GpuMesh makeGpuMesh(const MeshData& mesh) {
+  std::vector<MeshVertex> vertices(mesh.vertexCount());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    MeshVertex& v = vertices[i];
+    v.position = mesh.positions[i];
+    v.normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+    v.uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color(1.0f);
+    for (int k = 0; k < 4; ++k) {
+      v.color[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+  }
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  for (GLuint loc = 4; loc <= 8; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  return m;
+}
+
+// The sky dome: a sphere with many rings (so the per-vertex gradient stays
+// smooth near the horizon) cut off 12 degrees below the horizon, where the
+// gradient has reached the ground colour; the cleared colour shows below.
+MeshData makeSkyDome() {
+  MeshData sphere = makeSphere(1.0f, 32, 48);
+  const float cut = -std::sin(glm::radians(12.0f));
+  std::vector<std::uint32_t> kept;
+  for (std::size_t t = 0; t + 2 < sphere.indices.size(); t += 3) {
+    const std::uint32_t* tri = &sphere.indices[t];
+    const bool below = sphere.positions[tri[0]].y < cut && sphere.positions[tri[1]].y < cut &&
+                       sphere.positions[tri[2]].y < cut;
+    if (!below) kept.insert(kept.end(), tri, tri + 3);
+  }
+  sphere.indices = std::move(kept);
+  return sphere;
+}
+
 // The multisampled colour + depth/stencil target the 3D scene is drawn into
 // when the quality level asks for MSAA; resolved into the window afterwards.
 struct SceneTarget {
@@ -145,8 +214,9 @@ class GlBackend final : public RenderBackend {
   void drawView(const FramePlan& plan, const ViewPlan& view);
   void drawShadowMap(const ShadowPass& shadow);
   void clearView(const FramePlan& plan, const ViewPlan& view);
-  void setLitUniforms(const FramePlan& plan, const ViewPlan& view);
-  void drawMeshBatch(const MeshBatch& b);
+  Program* litProgram(std::uint32_t variant);
+  void setViewUniforms(Program& p, const FramePlan& plan, const ViewPlan& view);
+  void drawMeshBatch(const FramePlan& plan, const ViewPlan& view, const MeshBatch& b);
   void drawOutlines(const ViewPlan& view);
   void drawSky(const FramePlan& plan, const ViewPlan& view);
   void drawColorBatches(const ViewPlan& view, const std::vector<ColorBatch>& batches);
@@ -159,28 +229,46 @@ class GlBackend final : public RenderBackend {
     stats_->triangles += triangles;
   }
 
-  Program lit_, depth_, outline_, sky_, color_, overlay_;
+  // Variant bits of the mesh shader.
+  static constexpr std::uint32_t kTexture = 1, kLit = 2, kShadows = 4, kFog = 8, kWidePcf = 16,
+                                 kSpecular = 32;
+
+  std::unordered_map<std::uint32_t, std::unique_ptr<Program>> litVariants_;
+  Program depth_, outline_, sky_, skyClouds_, sun_, sunClouds_, color_, overlay_;
+  GLuint cloudNoise_ = 0;
+  GpuMesh skyDome_;
+  std::uint64_t viewStamp_ =
+      0;  ///< counts views drawn, to know which variants hold this view's uniforms
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   GLuint white_ = 0;
   GLuint instanceVbo_ = 0;
   GLuint colorVao_ = 0, colorVbo_ = 0, colorIbo_ = 0;
   GLuint overlayVao_ = 0, overlayVbo_ = 0;
-  GLuint emptyVao_ = 0;
+  GLuint emptyVao_ = 0;  ///< for draws whose vertices come from gl_VertexID
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   SceneTarget target_;
   float maxAnisotropy_ = 1.0f;
   glm::ivec2 lastSize_{0};
   FrameStats* stats_ = nullptr;
-  const ShadowPass* activeShadow_ = nullptr;
 };
 
 bool GlBackend::init(std::string& error) {
-  if (!lit_.build("lit", glsl::kMeshVertex, glsl::kMeshFragment, error) ||
-      !depth_.build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
+  // The plainest and the fullest mesh variants are built now so a broken
+  // shader shows at start; the others are built when first needed.
+  if (!litProgram(0) || !litProgram(kTexture | kLit | kSpecular | kShadows | kFog | kWidePcf)) {
+    error = "the mesh shader does not build (see the log)";
+    return false;
+  }
+  if (!depth_.build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
       !outline_.build("outline", glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
       !sky_.build("sky", glsl::kSkyVertex, glsl::kSkyFragment, error) ||
+      !skyClouds_.build("sky with clouds", glsl::kSkyVertex, glsl::kSkyFragment, error,
+                        "#define CLOUDS\n") ||
+      !sun_.build("sun", glsl::kSunVertex, glsl::kSunFragment, error) ||
+      !sunClouds_.build("sun behind clouds", glsl::kSunVertex, glsl::kSunFragment, error,
+                        "#define CLOUDS\n") ||
       !color_.build("color", glsl::kColorVertex, glsl::kColorFragment, error) ||
       !overlay_.build("overlay", glsl::kOverlayVertex, glsl::kOverlayFragment, error)) {
     return false;
@@ -233,9 +321,20 @@ bool GlBackend::init(std::string& error) {
                         reinterpret_cast<void*>(offsetof(OverlayGpuVertex, clip)));
   glBindVertexArray(0);
 
-  lit_.use();
-  lit_.set("uTexture", 0);
-  lit_.set("uShadowMap", 1);
+  skyDome_ = makeGpuMesh(makeSkyDome());
+  // One bilinear lookup per sky pixel: mipmaps would cost a software
+  // rasteriser twice the fetches for little gain on soft clouds.
+  const Image noise = makeNoiseImage(512, 4, 6, 11);
+  glGenTextures(1, &cloudNoise_);
+  glBindTexture(GL_TEXTURE_2D, cloudNoise_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, noise.width, noise.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               noise.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  for (Program* p : {&skyClouds_, &sunClouds_}) {
+    p->use();
+    p->set("uCloudNoise", 0);
+  }
   color_.use();
   color_.set("uTexture", 0);
   overlay_.use();
@@ -251,6 +350,7 @@ GlBackend::~GlBackend() {
   }
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &cloudNoise_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteBuffers(1, &colorVbo_);
@@ -258,56 +358,17 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteBuffers(1, &overlayVbo_);
   glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &skyDome_.vao);
+  glDeleteBuffers(1, &skyDome_.vbo);
+  glDeleteBuffers(1, &skyDome_.ibo);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   target_.release();
 }
 
 void GlBackend::uploadMesh(MeshId id, const MeshData& mesh) {
-  std::vector<MeshVertex> vertices(mesh.vertexCount());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    MeshVertex& v = vertices[i];
-    v.position = mesh.positions[i];
-    v.normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
-    v.uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color(1.0f);
-    for (int k = 0; k < 4; ++k) {
-      v.color[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
-  }
-  GpuMesh m;
-  glGenVertexArrays(1, &m.vao);
-  glGenBuffers(1, &m.vbo);
-  glGenBuffers(1, &m.ibo);
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-               vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(MeshVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-  for (GLuint loc = 4; loc <= 8; ++loc) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribDivisor(loc, 1);
-  }
-  glBindVertexArray(0);
-  m.indexCount = static_cast<GLsizei>(mesh.indices.size());
   releaseMesh(id);
-  meshes_[idKey(id)] = m;
+  meshes_[idKey(id)] = makeGpuMesh(mesh);
 }
 
 void GlBackend::releaseMesh(MeshId id) {
@@ -489,7 +550,8 @@ void GlBackend::clearView(const FramePlan& plan, const ViewPlan& view) {
   GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
   switch (view.clear) {
     case ClearMode::Sky:
-      glClearColor(plan.sky.horizon.r, plan.sky.horizon.g, plan.sky.horizon.b, 1.0f);
+      // The dome stops a little below the horizon; under it is the sky's ground colour.
+      glClearColor(plan.sky.ground.r, plan.sky.ground.g, plan.sky.ground.b, 1.0f);
       bits |= GL_COLOR_BUFFER_BIT;
       break;
     case ClearMode::Color:
@@ -505,46 +567,78 @@ void GlBackend::clearView(const FramePlan& plan, const ViewPlan& view) {
   glClear(bits);
 }
 
-void GlBackend::setLitUniforms(const FramePlan& plan, const ViewPlan& view) {
-  lit_.use();
-  lit_.set("uViewProj", view.projection * view.view);
-  lit_.set("uEye", view.eye);
-  lit_.set("uToLight", -glm::normalize(plan.light.direction));
-  lit_.set("uLightColor", plan.light.enabled ? toLinear(plan.light.color) * plan.light.intensity
-                                             : glm::vec3(0.0f));
-  lit_.set("uAmbientSky", toLinear(plan.ambient.sky) * plan.ambient.intensity);
-  lit_.set("uAmbientGround", toLinear(plan.ambient.ground) * plan.ambient.intensity);
-  lit_.set("uFogColor", toLinear(plan.sky.horizon));
-  lit_.set("uFogDensity", plan.sky.fogDensity);
-  const bool shadows = view.shadow.enabled && shadowTex_;
-  lit_.set("uShadowOn", shadows ? 1 : 0);
-  if (shadows) {
-    lit_.set("uLightViewProj", view.shadow.lightViewProj);
-    lit_.set("uShadowTexel", 1.0f / static_cast<float>(view.shadow.mapSize));
-    lit_.set("uPcfRadius", view.shadow.pcfRadius);
-    lit_.set("uShadowDistance", plan.quality.shadowDistance);
-    // One shadow-map texel in metres: how far the lookup moves off the surface.
-    const float texelMetres = 2.0f / (view.shadow.lightViewProj[0][0] * view.shadow.mapSize);
-    lit_.set("uNormalOffset", std::abs(texelMetres) * 1.5f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  } else {
-    lit_.set("uLightViewProj", glm::mat4(1.0f));
-    lit_.set("uNormalOffset", 0.0f);
+Program* GlBackend::litProgram(std::uint32_t variant) {
+  auto it = litVariants_.find(variant);
+  if (it == litVariants_.end()) {
+    std::string defines;
+    if (variant & kTexture) defines += "#define HAS_TEXTURE\n";
+    if (variant & kLit) defines += "#define LIT\n";
+    if (variant & kShadows) defines += "#define SHADOWS\n";
+    if (variant & kFog) defines += "#define FOG\n";
+    if (variant & kWidePcf) defines += "#define WIDE_PCF\n";
+    if (variant & kSpecular) defines += "#define SPECULAR\n";
+    auto program = std::make_unique<Program>();
+    std::string error;
+    if (program->build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, error, defines)) {
+      program->use();
+      program->set("uTexture", 0);
+      program->set("uShadowMap", 1);
+    } else {
+      // Remembered as broken so the log says it once; its draws are skipped.
+      spdlog::error("renderer: {} (variant {})", error, variant);
+    }
+    it = litVariants_.emplace(variant, std::move(program)).first;
   }
+  return it->second->valid() ? it->second.get() : nullptr;
 }
 
-void GlBackend::drawMeshBatch(const MeshBatch& b) {
+void GlBackend::setViewUniforms(Program& p, const FramePlan& plan, const ViewPlan& view) {
+  p.set("uViewProj", view.projection * view.view);
+  p.set("uEye", view.eye);
+  p.set("uToLight", -glm::normalize(plan.light.direction));
+  p.set("uLightColor",
+        plan.light.enabled ? toLinear(plan.light.color) * plan.light.intensity : glm::vec3(0.0f));
+  p.set("uAmbientSky", toLinear(plan.ambient.sky) * plan.ambient.intensity);
+  p.set("uAmbientGround", toLinear(plan.ambient.ground) * plan.ambient.intensity);
+  p.set("uFogColor", toLinear(plan.sky.horizon));
+  p.set("uFogDensity", plan.sky.fogDensity);
+  if (view.shadow.enabled) {
+    p.set("uLightViewProj", view.shadow.lightViewProj);
+    p.set("uShadowTexel", 1.0f / static_cast<float>(view.shadow.mapSize));
+    p.set("uShadowDistance", plan.quality.shadowDistance);
+    // One shadow-map texel in metres: how far the lookup moves off the surface.
+    const float texelMetres =
+        2.0f / (view.shadow.lightViewProj[0][0] * static_cast<float>(view.shadow.mapSize));
+    p.set("uNormalOffset", std::abs(texelMetres) * 1.5f);
+  }
+  p.viewStamp = viewStamp_;
+}
+
+void GlBackend::drawMeshBatch(const FramePlan& plan, const ViewPlan& view, const MeshBatch& b) {
   auto it = meshes_.find(idKey(b.mesh));
   if (it == meshes_.end()) return;
   const Material& m = b.material;
-  lit_.set("uBaseColor", m.baseColor);
-  lit_.set("uEmissive", glm::vec4(toLinear(m.emissive) * m.emissiveIntensity, 0.0f));
-  lit_.set("uHasTexture", m.texture.valid() ? 1 : 0);
-  lit_.set("uUvTransform", glm::vec4(m.textureTiling, m.textureOffset));
-  lit_.set("uLit", m.lit ? 1 : 0);
-  lit_.set("uSpecular", m.specular);
-  bindTexture(GL_TEXTURE0, m.texture);
+  std::uint32_t variant = 0;
+  if (m.texture.valid()) variant |= kTexture;
+  if (m.lit) variant |= kLit;
+  if (m.lit && m.specular > 0.0f) variant |= kSpecular;
+  if (m.lit && view.shadow.enabled && shadowTex_) {
+    variant |= kShadows | (view.shadow.pcfRadius > 0 ? kWidePcf : 0);
+  }
+  if (plan.sky.fogDensity > 0.0f) variant |= kFog;
+  Program* p = litProgram(variant);
+  if (!p) return;
+  p->use();
+  if (p->viewStamp != viewStamp_) setViewUniforms(*p, plan, view);
+  p->set("uBaseColor", m.baseColor);
+  p->set("uEmissive", toLinear(m.emissive) * m.emissiveIntensity);
+  p->set("uUvTransform", glm::vec4(m.textureTiling, m.textureOffset));
+  p->set("uSpecular", m.specular);
+  if (m.texture.valid()) bindTexture(GL_TEXTURE0, m.texture);
+  if (view.shadow.enabled && shadowTex_) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  }
   if (m.doubleSided) {
     glDisable(GL_CULL_FACE);
   } else {
@@ -588,28 +682,61 @@ void GlBackend::drawOutlines(const ViewPlan& view) {
 
 void GlBackend::drawSky(const FramePlan& plan, const ViewPlan& view) {
   const SkyParams& s = plan.sky;
-  sky_.use();
-  const glm::mat4 rotation = glm::mat4(glm::mat3(view.view));
-  sky_.set("uInverseViewProj", glm::inverse(view.projection * rotation));
-  sky_.set("uZenith", toLinear(s.zenith));
-  sky_.set("uHorizon", toLinear(s.horizon));
-  sky_.set("uGround", toLinear(s.ground));
-  sky_.set("uSharpness", s.horizonSharpness);
-  sky_.set("uToSun", -glm::normalize(plan.light.direction));
-  sky_.set("uSunColor", plan.light.enabled ? toLinear(s.sunColor) : glm::vec3(0.0f));
-  sky_.set("uSunSize", glm::radians(s.sunSizeDegrees));
-  sky_.set("uSunGlow", s.sunGlow);
-  sky_.set("uCloudCover", s.cloudCover);
-  sky_.set("uCloudColor", toLinear(s.cloudColor));
-  sky_.set("uCloudScale", s.cloudScale);
-  sky_.set("uCloudOffset", s.cloudOffset);
+  const bool clouds = s.cloudCover > 0.0f;
+  const glm::mat4 viewProj = view.projection * glm::mat4(glm::mat3(view.view));
+  const glm::vec3 toSun = -glm::normalize(plan.light.direction);
+  const glm::vec3 sunColor = plan.light.enabled ? toLinear(s.sunColor) : glm::vec3(0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, cloudNoise_);
   // Drawn after the opaque scene at the far plane, so only uncovered pixels pay for it.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  countDraw(1);
+
+  Program& sky = clouds ? skyClouds_ : sky_;
+  sky.use();
+  sky.set("uViewProj", viewProj);
+  sky.set("uZenith", toLinear(s.zenith));
+  sky.set("uHorizon", toLinear(s.horizon));
+  sky.set("uGround", toLinear(s.ground));
+  sky.set("uSharpness", s.horizonSharpness);
+  sky.set("uToSun", toSun);
+  sky.set("uSunColor", sunColor);
+  sky.set("uSunGlow", s.sunGlow);
+  sky.set("uCloudCover", s.cloudCover);
+  sky.set("uCloudColor", glm::vec3(s.cloudColor));
+  sky.set("uCloudScale", s.cloudScale);
+  sky.set("uCloudOffset", s.cloudOffset);
+  glBindVertexArray(skyDome_.vao);
+  glDrawElements(GL_TRIANGLES, skyDome_.indexCount, GL_UNSIGNED_INT, nullptr);
+  countDraw(skyDome_.indexCount / 3);
+
+  if (plan.light.enabled && s.sunSizeDegrees > 0.0f) {
+    const float radius = glm::radians(s.sunSizeDegrees);
+    const float angle = std::max(radius * 1.5f, glm::radians(14.0f));
+    const glm::vec3 helper = std::abs(toSun.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::vec3 right = glm::normalize(glm::cross(helper, toSun));
+    Program& sun = clouds ? sunClouds_ : sun_;
+    sun.use();
+    sun.set("uViewProj", viewProj);
+    sun.set("uToSun", toSun);
+    sun.set("uRight", right);
+    sun.set("uUp", glm::cross(toSun, right));
+    sun.set("uExtent", std::tan(angle));
+    sun.set("uAngle", angle);
+    sun.set("uSunRadius", radius);
+    sun.set("uSunColor", glm::vec3(s.sunColor));
+    sun.set("uSunGlow", s.sunGlow);
+    sun.set("uCloudCover", s.cloudCover);
+    sun.set("uCloudScale", s.cloudScale);
+    sun.set("uCloudOffset", s.cloudOffset);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    countDraw(2);
+    glDisable(GL_BLEND);
+  }
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }
@@ -658,8 +785,8 @@ void GlBackend::drawView(const FramePlan& plan, const ViewPlan& view) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
 
-  setLitUniforms(plan, view);
-  for (const MeshBatch& b : view.opaque) drawMeshBatch(b);
+  ++viewStamp_;
+  for (const MeshBatch& b : view.opaque) drawMeshBatch(plan, view, b);
   if (!view.outlined.empty()) {
     // Outlined objects mark the stencil so their outline shows only outside them.
     glEnable(GL_STENCIL_TEST);
@@ -672,7 +799,7 @@ void GlBackend::drawView(const FramePlan& plan, const ViewPlan& view) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       }
-      drawMeshBatch(b);
+      drawMeshBatch(plan, view, b);
       glDisable(GL_BLEND);
     }
     glDisable(GL_STENCIL_TEST);
@@ -684,11 +811,10 @@ void GlBackend::drawView(const FramePlan& plan, const ViewPlan& view) {
   drawColorBatches(view, view.texts);
 
   if (!view.transparent.empty()) {
-    setLitUniforms(plan, view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const MeshBatch& b : view.transparent) drawMeshBatch(b);
+    for (const MeshBatch& b : view.transparent) drawMeshBatch(plan, view, b);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

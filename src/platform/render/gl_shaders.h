@@ -1,16 +1,30 @@
 #pragma once
 // GLSL 330 core sources of the OpenGL backend. Lighting is computed in linear
 // light: colours arrive in sRGB, are linearised in the shader, and the result
-// is encoded back to sRGB on output.
+// is encoded back to sRGB on output. The transfer curve is gamma 2 (square
+// and square root) rather than sRGB's exact curve: within a few percent of
+// it, and a software rasteriser pays for pow() on every pixel.
 
 namespace rc::glsl {
 
+/// Put first in every shader, before the variant's #defines.
+inline constexpr const char* kVersion = "#version 330 core\n";
+
 inline constexpr const char* kCommon = R"(
-#version 330 core
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toSrgb(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
+// Leaves light below 0.8 as it is and rolls brighter light off towards 1, so
+// a saturated colour in full sun keeps its hue instead of clipping flat.
+vec3 shoulder(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);
+}
 )";
 
+// The mesh shaders come in variants chosen by #defines: HAS_TEXTURE, LIT,
+// SPECULAR, SHADOWS (WIDE_PCF) and FOG. A variant leaves out what a material or quality level does
+// not use, which matters on a software rasteriser where every instruction is
+// paid for per pixel.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,88 +33,131 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProj;
+uniform vec4 uBaseColor;     // sRGB
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;   // tiling xy, offset zw
 uniform float uNormalOffset; // metres: shadow lookup pushed off the surface
+#if defined(LIT) || defined(FOG)
 out vec3 vWorld;
+#endif
+#ifdef LIT
 out vec3 vNormal;
+#endif
+#ifdef HAS_TEXTURE
 out vec2 vUv;
-out vec4 vColor;
+#endif
+out vec4 vColor;             // linear rgb, alpha
+#ifdef SHADOWS
 out vec4 vShadow;
+#endif
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
-  vec3 n = normalize(transpose(inverse(mat3(iModel))) * aNormal);
+  // Transforms are rotation and scale: dividing by the squared axis scales
+  // gives the inverse-transpose without inverting a matrix per vertex.
+  mat3 m = mat3(iModel);
+  vec3 invScale2 = 1.0 / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 n = normalize(m * (aNormal * invScale2));
+#if defined(LIT) || defined(FOG)
   vWorld = world.xyz;
+#endif
+#ifdef LIT
   vNormal = n;
+#endif
+#ifdef HAS_TEXTURE
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  vColor = aColor * iTint;
+#endif
+  vec4 c = uBaseColor * aColor * iTint;
+  vColor = vec4(toLinear(c.rgb), c.a);
+#ifdef SHADOWS
   vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+#if defined(LIT) || defined(FOG)
 in vec3 vWorld;
+#endif
+#ifdef LIT
 in vec3 vNormal;
+#endif
+#ifdef HAS_TEXTURE
 in vec2 vUv;
+#endif
 in vec4 vColor;
+#ifdef SHADOWS
 in vec4 vShadow;
-uniform vec4 uBaseColor;
-uniform vec4 uEmissive;      // linear rgb * intensity
-uniform int uHasTexture;
+#endif
+uniform vec3 uEmissive;      // linear rgb * intensity
 uniform sampler2D uTexture;
-uniform int uLit;
 uniform float uSpecular;
 uniform vec3 uEye;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;    // linear, times intensity; zero when the light is off
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform int uPcfRadius;
 uniform float uShadowDistance;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 
+#ifdef SHADOWS
+// PCF: each lookup compares and blends the 2x2 nearest texels in hardware;
+// WIDE_PCF takes four such lookups half a texel apart (a 3x3 texel footprint).
+// The shadow fades out towards the end of the shadow distance.
 float shadowFactor(float distance) {
-  if (uShadowOn == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  float sum = 0.0;
-  float taps = 0.0;
-  for (int y = -uPcfRadius; y <= uPcfRadius; ++y) {
-    for (int x = -uPcfRadius; x <= uPcfRadius; ++x) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0005));
-      taps += 1.0;
-    }
-  }
-  float fade = smoothstep(uShadowDistance * 0.8, uShadowDistance, distance);
-  return mix(sum / taps, 1.0, fade);
+#ifdef WIDE_PCF
+  vec2 o = vec2(0.5 * uShadowTexel);
+  float sum = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+#else
+  float sum = texture(uShadowMap, p);
+#endif
+  return mix(sum, 1.0, smoothstep(uShadowDistance * 0.8, uShadowDistance, distance));
 }
+#endif
 
 void main() {
-  vec4 base = vec4(toLinear(uBaseColor.rgb * vColor.rgb), uBaseColor.a * vColor.a);
-  if (uHasTexture != 0) {
-    vec4 t = texture(uTexture, vUv);
-    base *= vec4(toLinear(t.rgb), t.a);
-  }
+  vec4 base = vColor;
+#ifdef HAS_TEXTURE
+  vec4 t = texture(uTexture, vUv);
+  base *= vec4(toLinear(t.rgb), t.a);
+#endif
+  vec3 color = base.rgb;
+#if defined(LIT) || defined(FOG)
+  vec3 toEye = uEye - vWorld;
+  float distance = length(toEye);
+#endif
+#ifdef LIT
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  float distance = length(uEye - vWorld);
-  vec3 color = base.rgb;
-  if (uLit != 0) {
-    float ndl = max(dot(n, uToLight), 0.0);
-    float lit = ndl > 0.0 ? shadowFactor(distance) : 1.0;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 h = normalize(uToLight + (uEye - vWorld) / max(distance, 1e-4));
-    float spec = pow(max(dot(n, h), 0.0), 48.0) * uSpecular * ndl;
-    color = base.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * spec * lit;
-  }
-  color += uEmissive.rgb;
+  float ndl = max(dot(n, uToLight), 0.0);
+#ifdef SHADOWS
+  float lit = ndl > 0.0 ? shadowFactor(distance) : 1.0;
+#else
+  float lit = 1.0;
+#endif
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  color = base.rgb * (ambient + uLightColor * ndl * lit);
+#ifdef SPECULAR
+  // Blinn-Phong with exponent 48, as exp2 of a line through 1 (close to pow near the peak).
+  vec3 h = normalize(uToLight + toEye / max(distance, 1e-4));
+  float spec = exp2(69.25 * (max(dot(n, h), 0.0) - 1.0)) * uSpecular * ndl;
+  color += uLightColor * spec * lit;
+#endif
+  color = shoulder(color);
+#endif
+  color += uEmissive;
+#ifdef FOG
   color = mix(uFogColor, color, exp(-uFogDensity * distance));
+#endif
   fragColor = vec4(toSrgb(color), base.a);
 }
 )";
@@ -144,76 +201,113 @@ out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
+// The sky is a dome around the camera (a sphere mesh drawn at the far plane
+// with the view's rotation only). Everything smooth in it (the gradient, the
+// wide glow around the sun, where the clouds are) is worked out per vertex,
+// so its pixels cost one cloud lookup at most; the sun's disc and tight halo
+// are a small additive quad of their own.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;  // of the view's rotation only
-uniform vec3 uZenith;
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;  // projection times the view's rotation
+uniform vec3 uZenith;    // linear, like the other colours here
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uSharpness;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform float uSunSize;        // radians
 uniform float uSunGlow;
-uniform float uCloudCover;
-uniform vec3 uCloudColor;
 uniform float uCloudScale;
 uniform vec2 uCloudOffset;
-out vec4 fragColor;
-
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
-float fbm(vec2 p) {
-  float sum = 0.0;
-  float amp = 0.5;
-  for (int i = 0; i < 5; ++i) {
-    sum += amp * noise(p);
-    p = p * 2.03 + vec2(17.1, 9.2);
-    amp *= 0.5;
-  }
-  return sum;
-}
-
+out vec3 vColor;      // sRGB
+out vec2 vCloudUv;
+out float vCloudFade;
+out vec3 vCloudLight; // sRGB, sunlight on the clouds
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w);
+  vec3 dir = normalize(aPosition);
   float h = dir.y;
-  vec3 sky;
-  if (h >= 0.0) {
-    sky = mix(uHorizon, uZenith, 1.0 - exp(-h * uSharpness));
-  } else {
-    sky = mix(uHorizon, uGround, 1.0 - exp(h * uSharpness * 6.0));
-  }
-  float cosSun = dot(dir, uToSun);
-  float angle = acos(clamp(cosSun, -1.0, 1.0));
-  float above = smoothstep(-0.02, 0.02, h);
-  float disc = (1.0 - smoothstep(uSunSize * 0.8, uSunSize, angle)) * above;
-  float glow = uSunGlow * (pow(max(cosSun, 0.0), 200.0) * 1.5 + pow(max(cosSun, 0.0), 12.0) * 0.35);
-  sky += uSunColor * (glow * mix(0.4, 1.0, above) + disc * 3.0);
-  if (uCloudCover > 0.0 && h > 0.0) {
-    vec2 uv = dir.xz / (h + 0.08) * 0.6 * uCloudScale + uCloudOffset;
-    float n = fbm(uv);
-    float cover = smoothstep(1.0 - uCloudCover - 0.05, 1.05 - uCloudCover * 0.6, n);
-    cover *= smoothstep(0.0, 0.12, h);
-    float shade = mix(0.72, 1.0, smoothstep(0.3, 0.8, fbm(uv * 1.7 + 3.0)));
-    vec3 cloud = uCloudColor * shade + uSunColor * 0.25 * pow(max(cosSun, 0.0), 6.0);
-    sky = mix(sky, cloud, cover * 0.92);
-  }
-  fragColor = vec4(toSrgb(sky), 1.0);
+  vec3 sky = h >= 0.0 ? mix(uHorizon, uZenith, 1.0 - exp(-h * uSharpness))
+                      : mix(uHorizon, uGround, 1.0 - exp(h * uSharpness * 6.0));
+  float c = max(dot(dir, uToSun), 0.0);
+  float c2 = c * c;
+  float c4 = c2 * c2;
+  float above = clamp(h * 25.0 + 0.5, 0.0, 1.0);
+  sky += uSunColor * uSunGlow * 0.35 * c4 * c4 * c4 * mix(0.4, 1.0, above);
+  vColor = toSrgb(sky);
+  vCloudUv = dir.xz / (max(h, 0.0) + 0.08) * 0.12 * uCloudScale + uCloudOffset;
+  vCloudFade = smoothstep(0.0, 0.12, h);
+  vCloudLight = toSrgb(uSunColor * 0.25 * c4 * c2);
+  gl_Position = (uViewProj * vec4(dir, 1.0)).xyww;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vColor;
+in vec2 vCloudUv;
+in float vCloudFade;
+in vec3 vCloudLight;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;      // sRGB
+uniform sampler2D uCloudNoise; // tiling noise, 0..1 in red
+out vec4 fragColor;
+void main() {
+  vec3 sky = vColor;
+#ifdef CLOUDS
+  float n = texture(uCloudNoise, vCloudUv).r;
+  float cover = smoothstep(1.0 - uCloudCover - 0.05, 1.05 - uCloudCover * 0.6, n) * vCloudFade;
+  vec3 cloud = uCloudColor * mix(0.8, 1.0, smoothstep(0.35, 0.75, n)) + vCloudLight;
+  sky = mix(sky, cloud, cover * 0.92);
+#endif
+  fragColor = vec4(sky, 1.0);
+}
+)";
+
+// The sun: a quad around its direction, added onto the sky. It reads the
+// cloud field too, so clouds pass in front of it.
+inline constexpr const char* kSunVertex = R"(
+uniform mat4 uViewProj;   // projection times the view's rotation
+uniform vec3 uToSun;
+uniform vec3 uRight;      // unit, across the sun direction
+uniform vec3 uUp;
+uniform float uExtent;    // tangent of the quad's angular half-size
+uniform float uCloudScale;
+uniform vec2 uCloudOffset;
+out vec2 vLocal;          // -1..1 across the quad
+out vec2 vCloudUv;
+out float vCloudFade;
+out float vAbove;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0;
+  vec3 dir = normalize(uToSun + (corner.x * uRight + corner.y * uUp) * uExtent);
+  vLocal = corner;
+  vCloudUv = dir.xz / (max(dir.y, 0.0) + 0.08) * 0.12 * uCloudScale + uCloudOffset;
+  vCloudFade = smoothstep(0.0, 0.12, dir.y);
+  vAbove = clamp(dir.y * 25.0 + 0.5, 0.0, 1.0);
+  gl_Position = (uViewProj * vec4(dir, 1.0)).xyww;
+}
+)";
+
+inline constexpr const char* kSunFragment = R"(
+in vec2 vLocal;
+in vec2 vCloudUv;
+in float vCloudFade;
+in float vAbove;
+uniform float uAngle;     // radians from the centre to the quad's edge
+uniform float uSunRadius; // radians
+uniform vec3 uSunColor;   // sRGB
+uniform float uSunGlow;
+uniform float uCloudCover;
+uniform sampler2D uCloudNoise;
+out vec4 fragColor;
+void main() {
+  float r = length(vLocal) * uAngle;
+  float disc = 1.0 - smoothstep(uSunRadius * 0.8, uSunRadius, r);
+  float halo = uSunGlow * 1.2 * exp(-32.0 * r * r) * (1.0 - smoothstep(0.6, 1.0, length(vLocal)));
+  float light = (disc * 2.0 + halo) * vAbove;
+#ifdef CLOUDS
+  float n = texture(uCloudNoise, vCloudUv).r;
+  light *= 1.0 - 0.92 * smoothstep(1.0 - uCloudCover - 0.05, 1.05 - uCloudCover * 0.6, n) * vCloudFade;
+#endif
+  fragColor = vec4(uSunColor * light, 1.0);
 }
 )";
 

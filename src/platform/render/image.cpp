@@ -87,34 +87,23 @@ void pngError(png_structp png, png_const_charp message) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-bool writePng(const Image& image, const std::string& path, int compressionLevel,
-              std::string* error) {
-  std::string message;
-  auto failWith = [&](const std::string& why) {
-    if (error) *error = fmt::format("{}: cannot write the screenshot ({})", path, why);
-    return false;
-  };
-  if (image.empty()) return failWith("the image is empty");
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return failWith(std::strerror(errno));
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, pngError, pngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
+// The libpng part, kept free of C++ objects: libpng reports errors by
+// longjmp, which must not jump over destructors.
+bool encodePng(std::FILE* file, const Image& image, png_bytep* rows, int level,
+               std::string* message) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return failWith("out of memory");
-  }
-  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) {
-    rows[y] = const_cast<png_bytep>(image.at(0, y));
+    return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return failWith(message);
+    return false;
   }
-  png_init_io(png, file.get());
-  png_set_compression_level(png, std::clamp(compressionLevel, 0, 9));
+  png_init_io(png, file);
+  png_set_compression_level(png, level);
   // Screenshots are mostly smooth gradients: the "sub" filter alone is fast and
   // compresses them about as well as trying every filter per row.
   png_set_filter(png, 0, PNG_FILTER_SUB);
@@ -122,9 +111,29 @@ bool writePng(const Image& image, const std::string& path, int compressionLevel,
                static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  png_write_image(png, rows.data());
+  png_write_image(png, rows);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool writePng(const Image& image, const std::string& path, int compressionLevel,
+              std::string* error) {
+  auto failWith = [&](const std::string& why) {
+    if (error) *error = fmt::format("{}: cannot write the screenshot ({})", path, why);
+    return false;
+  };
+  if (image.empty()) return failWith("the image is empty");
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return failWith(std::strerror(errno));
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) rows[y] = const_cast<png_bytep>(image.at(0, y));
+  std::string message = "out of memory";
+  if (!encodePng(file.get(), image, rows.data(), std::clamp(compressionLevel, 0, 9), &message)) {
+    return failWith(message);
+  }
   if (std::fflush(file.get()) != 0) return failWith(std::strerror(errno));
   return true;
 }
@@ -209,6 +218,17 @@ Image makeGrassImage(int size, std::uint32_t seed) {
       const float blade = hash01(x, y, seed + 29);
       const float g = 0.38f + 0.16f * patch + 0.08f * (blade - 0.5f);
       img.set(x, y, Color(g * 0.55f + 0.05f * patch, g, g * 0.30f, 1.0f));
+    }
+  }
+  return img;
+}
+
+Image makeNoiseImage(int size, int cells, int octaves, std::uint32_t seed) {
+  Image img(size, size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float v = fbm(x, y, size, cells, octaves, seed);
+      img.set(x, y, Color(v, v, v, 1.0f));
     }
   }
   return img;

@@ -52,6 +52,9 @@ Image makeAsphaltImage(int size = 256, std::uint32_t seed = 1);
 Image makeGrassImage(int size = 256, std::uint32_t seed = 2);
 /// Parallel stripes across U: `stripes` bands alternating the two colours.
 Image makeStripesImage(int size, int stripes, Color a, Color b);
+/// Grey fractal noise that tiles (value in every channel, alpha 1): `cells`
+/// lattice cells across at the coarsest of `octaves` octaves.
+Image makeNoiseImage(int size, int cells, int octaves, std::uint32_t seed);
 /// A checkerboard of `cells` x `cells` squares.
 Image makeCheckerImage(int size, int cells, Color a, Color b);
 

@@ -140,6 +140,11 @@ FontAtlas* RenderServer::font(FontId id) {
   return f ? f->atlas.get() : nullptr;
 }
 
+TextureId RenderServer::fontTexture(FontId id) const {
+  const FontRecord* f = fonts_.get(id);
+  return f ? f->texture : TextureId{};
+}
+
 TextId RenderServer::createText(const TextMesh& text) {
   return texts_.insert({text, {}, {}, {}});
 }

@@ -101,6 +101,9 @@ class RenderServer {
   /// Opens a TrueType font at a pixel size (the glyphs' resolution in the atlas).
   LoadResult<FontId> loadFont(const std::string& path, int pixelSize);
   FontAtlas* font(FontId id);
+  /// The texture holding a font's atlas, so 2D text in the overlay can draw
+  /// from the same glyphs; glyphs added before render() are uploaded in time.
+  TextureId fontTexture(FontId id) const;
   TextId createText(const TextMesh& text);
   TextMesh* text(TextId id);
   void destroyText(TextId id);

@@ -9,9 +9,14 @@
 namespace rc {
 namespace {
 
-constexpr const char* kNeedGl =
-    "This game needs OpenGL 3.3 or newer, and the graphics driver on this machine does not "
-    "offer it";
+// `detail` is what the driver said, for whoever helps the player.
+std::string needGl33(const std::string& detail) {
+  return fmt::format(
+      "This game needs OpenGL 3.3 or newer, and the graphics driver on this machine does not "
+      "offer it ({}). Installing the graphics card's driver or a current Mesa (whose llvmpipe "
+      "works without a graphics card) fixes this.",
+      detail);
+}
 
 void requestCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -55,7 +60,7 @@ LoadResult<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
     const std::string why = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return Result::failure(fmt::format("{} ({}).", kNeedGl, why));
+    return Result::failure(needGl33(why));
   }
   const int version = epoxy_gl_version();
   if (version < 33 || epoxy_is_desktop_gl() == 0) {
@@ -63,7 +68,7 @@ LoadResult<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return Result::failure(
-        fmt::format("{} (found version {}.{}).", kNeedGl, version / 10, version % 10));
+        needGl33(fmt::format("found version {}.{}", version / 10, version % 10)));
   }
   auto w = std::unique_ptr<Window>(
       new Window(window, context, options.offscreen, options.fullscreen && !options.offscreen));

@@ -3,117 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include <glm/gtc/matrix_transform.hpp>
-
-#include "platform/render/render_server.h"
-#include "platform/render/window.h"
+#include "gl_fixture.h"
 
 namespace rc {
 namespace {
-
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-
-class RenderGl : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    WindowOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    auto window = Window::open(options);
-    ASSERT_TRUE(window) << window.error();
-    window_ = std::move(window.value()).release();
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
-  void SetUp() override {
-    ASSERT_NE(window_, nullptr);
-    auto backend = makeGlBackend();
-    ASSERT_TRUE(backend) << backend.error();
-    server_ = std::make_unique<RenderServer>(std::move(backend.value()));
-  }
-
-  static std::string outputPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(RC_BINARY_DIR) / "render_test_output";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-  }
-
-  Image renderFrame() {
-    server_->render(window_->drawableSize());
-    Image image = server_->readPixels();
-    window_->swap();
-    return image;
-  }
-
-  // A camera 6 m back and 4 m up, looking at the origin.
-  CameraId addCamera() {
-    Camera c;
-    c.view = glm::lookAt(glm::vec3(0, 4, 8), glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0));
-    c.fieldOfViewDegrees = 50.0f;
-    return server_->createCamera(c);
-  }
-
-  // The test scene: a red box standing on a grey plane under the sun.
-  void buildBoxOnPlane() {
-    Material ground;
-    ground.baseColor = {0.6f, 0.6f, 0.6f, 1.0f};
-    ground.specular = 0.0f;
-    Material red;
-    red.baseColor = {0.85f, 0.1f, 0.1f, 1.0f};
-    red.specular = 0.0f;
-    server_->createInstance(
-        {server_->createMesh(makePlane(40, 40)), server_->createMaterial(ground)});
-    Instance box{server_->createMesh(makeBox(glm::vec3(1.5f))), server_->createMaterial(red)};
-    box.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.75f, 0));
-    server_->createInstance(box);
-    server_->light().direction = {-0.5f, -1.0f, -0.6f};
-    server_->sky().cloudCover = 0.0f;
-    server_->sky().fogDensity = 0.0f;
-  }
-
-  static float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-  // Pixel (from the top-left) where the camera of addCamera() sees a world point.
-  static glm::ivec2 pixelOf(glm::vec3 world) {
-    const glm::mat4 view = glm::lookAt(glm::vec3(0, 4, 8), glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0));
-    const glm::mat4 proj = glm::perspective(glm::radians(50.0f), float(kWidth) / kHeight, 0.1f, 600.0f);
-    const glm::vec4 c = proj * view * glm::vec4(world, 1.0f);
-    const glm::vec2 ndc = glm::vec2(c) / c.w;
-    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
-            static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
-  }
-
-  // Average colour of the 3x3 pixels around a world point, to ride out edges.
-  static Color at(const Image& frame, glm::vec3 world) {
-    const glm::ivec2 p = pixelOf(world);
-    Color sum{0.0f};
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) sum += frame.get(p.x + dx, p.y + dy);
-    }
-    return sum / 9.0f;
-  }
-
-  // A ground point well inside the shadow of the box's top face, which the
-  // camera sees past the box's left side.
-  glm::vec3 shadowPoint() const {
-    const glm::vec3 dir = glm::normalize(server_->light().direction);
-    const glm::vec3 corner{-0.4f, 1.5f, -0.4f};
-    return corner + dir * (corner.y / -dir.y);
-  }
-
-  static Window* window_;
-  std::unique_ptr<RenderServer> server_;
-};
-
-Window* RenderGl::window_ = nullptr;
 
 TEST_F(RenderGl, BoxOnPlaneUnderSkyShowsSkyBoxAndShadow) {
   buildBoxOnPlane();
@@ -218,11 +111,13 @@ TEST_F(RenderGl, SecondCameraFillsItsViewportWithItsClearColour) {
 TEST_F(RenderGl, OverlayQuadsAreDrawnOnTopAndClipped) {
   buildBoxOnPlane();
   addCamera();
-  const TextureId checker = server_->createTexture(makeCheckerImage(2, 2, {1, 1, 1, 1}, {0, 0, 0, 1}),
-                                                   {TextureFilter::Nearest, false, TextureWrap::Clamp});
+  const TextureId checker =
+      server_->createTexture(makeCheckerImage(2, 2, {1, 1, 1, 1}, {0, 0, 0, 1}),
+                             {TextureFilter::Nearest, false, TextureWrap::Clamp});
   OverlayBatch& ui = server_->overlay();
   ui.addQuad({10, 10, 40, 40}, {0, 0, 1, 1});
-  ui.addQuad({100, 10, 40, 40}, {1, 1, 0, 1}, {}, {0, 0, 1, 1}, {100, 10, 20, 40});  // left half only
+  ui.addQuad({100, 10, 40, 40}, {1, 1, 0, 1}, {}, {0, 0, 1, 1},
+             {100, 10, 20, 40});  // left half only
   ui.addQuad({200, 10, 40, 40}, {1, 1, 1, 1}, checker);
   const Image frame = renderFrame();
   const Color blue = frame.get(30, 30);
@@ -232,7 +127,8 @@ TEST_F(RenderGl, OverlayQuadsAreDrawnOnTopAndClipped) {
   EXPECT_GT(clippedIn.r, 0.95f);
   EXPECT_GT(clippedIn.g, 0.95f);
   EXPECT_LT(clippedOut.b + 0.5f, 1.0f + clippedOut.b);  // whatever the sky is...
-  EXPECT_FALSE(clippedOut.r > 0.95f && clippedOut.g > 0.95f && clippedOut.b < 0.1f) << "clipped away";
+  EXPECT_FALSE(clippedOut.r > 0.95f && clippedOut.g > 0.95f && clippedOut.b < 0.1f)
+      << "clipped away";
   EXPECT_GT(frame.get(210, 20).r, 0.95f);
   EXPECT_LT(frame.get(230, 20).r, 0.05f);
   EXPECT_LT(frame.get(210, 40).r, 0.05f);
@@ -255,7 +151,9 @@ TEST_F(RenderGl, OutlineShowsAroundTheHighlightedBoxOnly) {
   // Find the box's right edge along the row through its middle.
   const glm::ivec2 centre = pixelOf({0.0f, 0.75f, 0.76f});
   int edge = centre.x;
-  while (edge < kWidth - 1 && plain.get(edge + 1, centre.y).r > 0.4f && plain.get(edge + 1, centre.y).g < 0.2f) ++edge;
+  while (edge < kWidth - 1 && plain.get(edge + 1, centre.y).r > 0.4f &&
+         plain.get(edge + 1, centre.y).g < 0.2f)
+    ++edge;
   const Color beside = outlined.get(edge + 2, centre.y);
   EXPECT_GT(beside.g, 0.9f);
   EXPECT_LT(beside.r, 0.1f);
@@ -290,8 +188,9 @@ TEST_F(RenderGl, TransparentAndEmissiveMaterials) {
 
 TEST_F(RenderGl, TextureOffsetScrollsTheTexture) {
   addCamera();
-  const TextureId stripes = server_->createTexture(makeStripesImage(2, 2, {1, 1, 1, 1}, {0, 0, 0, 1}),
-                                                   {TextureFilter::Nearest, false, TextureWrap::Repeat});
+  const TextureId stripes =
+      server_->createTexture(makeStripesImage(2, 2, {1, 1, 1, 1}, {0, 0, 0, 1}),
+                             {TextureFilter::Nearest, false, TextureWrap::Repeat});
   const MaterialId mat = server_->createMaterial({.texture = stripes, .lit = false});
   server_->createInstance({server_->createMesh(makeBox({4, 4, 0.01f})), mat,
                            glm::translate(glm::mat4(1), glm::vec3(0, 1, 0))});
@@ -313,7 +212,10 @@ TEST_F(RenderGl, LinesTextAndParticlesReachTheFrame) {
   server_->createLine(ray);
   auto font = server_->loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 48);
   ASSERT_TRUE(font) << font.error();
-  server_->createText({.text = "MMMM", .font = *font, .size = 1.2f, .color = {1, 1, 0, 1},
+  server_->createText({.text = "MMMM",
+                       .font = *font,
+                       .size = 1.2f,
+                       .color = {1, 1, 0, 1},
                        .transform = glm::translate(glm::mat4(1), glm::vec3(0, 0.8f, 0))});
   const ParticlesId burst = server_->createParticles(sparksPreset());
   server_->particles(burst)->setTransform(glm::translate(glm::mat4(1), glm::vec3(-3, 1, 2)));
