@@ -45,6 +45,11 @@ enum class ForceMode {
   kImpulse,         ///< N·s (N·m·s): changes velocity at once by vector / mass
   kVelocityChange,  ///< m/s (rad/s): changes velocity at once, whatever the mass
   kAcceleration,    ///< m/s² (rad/s²): continuous like kForce, whatever the mass
+  // The names game code uses for the same modes.
+  Force = kForce,
+  Impulse = kImpulse,
+  VelocityChange = kVelocityChange,
+  Acceleration = kAcceleration,
 };
 
 inline constexpr int kLayerCount = 32;
