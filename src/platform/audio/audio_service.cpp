@@ -55,6 +55,8 @@ AudioService::AudioService(const FrameClock& clock, ClipLibrary clips, std::stri
 }
 
 AudioService::~AudioService() {
+  // An engine that outlives the service must not call it again.
+  if (Engine* engine = Engine::Current()) engine->RemoveService(this);
   if (current_ == this) current_ = nullptr;
 }
 

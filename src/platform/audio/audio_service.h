@@ -3,7 +3,8 @@
 // clip library of the content's sound folder; it advances the silent device by the frame's
 // unscaled time (so headless runs see sounds start and end on the simulated clock); and it
 // loads AudioClip assets by name, so a content field "clip": "coin" names
-// <sound folder>/coin.json or coin.wav. Components reach it through Current().
+// <sound folder>/coin.json or coin.wav. Components reach it through Current(). The
+// program adds it to the engine (Engine::AddService); it takes itself out when destroyed.
 
 #include <cstdint>
 #include <filesystem>

@@ -18,6 +18,8 @@ InputService::InputService(bool headless) {
 }
 
 InputService::~InputService() {
+  // An engine that outlives the service must not call it again.
+  if (Engine* engine = Engine::Current()) engine->RemoveService(this);
   if (current_ == this) current_ = nullptr;
 }
 

@@ -3,7 +3,8 @@
 // pressed/released edges, then applies this frame's events: SDL's queue in a window, then
 // the injected events (scenario scripts and the autopilot push them between frames). A
 // headless run has only the injected ones. Game code reads the result through the static
-// Input facade.
+// Input facade. The program adds it to the engine first of the services, so input is read
+// before anything else of the frame; it takes itself out of the engine when destroyed.
 
 #include <cstddef>
 #include <functional>

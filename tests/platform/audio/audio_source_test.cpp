@@ -46,10 +46,7 @@ class AudioSourceTest : public test::EngineTest {
     engine().AddService(audio_.get());
   }
 
-  void StopService() {
-    engine().RemoveService(audio_.get());
-    audio_.reset();
-  }
+  void StopService() { audio_.reset(); }  // frames go on without it
 
   AudioSource* Spawn(const std::string& fields) {
     WriteContent("radio", Radio(fields));
@@ -253,6 +250,7 @@ TEST_F(AudioSourceTest, ASourceOutlivingItsServiceMovesToTheNextOne) {
   AudioSource* source = Spawn(R"("clip": "engine_idle", "loop": true, "playOnAwake": true)");
   ASSERT_NE(source, nullptr);
   StopService();
+  Frames(2);
   EXPECT_FALSE(source->isPlaying());
   source->Play();  // no service: nothing happens
 
