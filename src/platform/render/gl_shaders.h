@@ -235,7 +235,7 @@ void main() {
   vColor = toSrgb(sky);
   vCloudUv = dir.xz / (max(h, 0.0) + 0.08) * 0.12 * uCloudScale + uCloudOffset;
   vCloudFade = smoothstep(0.0, 0.12, h);
-  vCloudLight = toSrgb(uSunColor * 0.25 * c4 * c2);
+  vCloudLight = toSrgb(uSunColor * 0.12 * c4 * c2);
   gl_Position = (uViewProj * vec4(dir, 1.0)).xyww;
 }
 )";
@@ -253,7 +253,7 @@ void main() {
   vec3 sky = vColor;
 #ifdef CLOUDS
   float n = texture(uCloudNoise, vCloudUv).r;
-  float cover = smoothstep(1.0 - uCloudCover - 0.05, 1.05 - uCloudCover * 0.6, n) * vCloudFade;
+  float cover = smoothstep(1.0 - uCloudCover - 0.05, 1.3 - uCloudCover, n) * vCloudFade;
   vec3 cloud = uCloudColor * mix(0.8, 1.0, smoothstep(0.35, 0.75, n)) + vCloudLight;
   sky = mix(sky, cloud, cover * 0.92);
 #endif
@@ -301,11 +301,11 @@ out vec4 fragColor;
 void main() {
   float r = length(vLocal) * uAngle;
   float disc = 1.0 - smoothstep(uSunRadius * 0.8, uSunRadius, r);
-  float halo = uSunGlow * 1.2 * exp(-32.0 * r * r) * (1.0 - smoothstep(0.6, 1.0, length(vLocal)));
+  float halo = uSunGlow * 0.8 * exp(-220.0 * r * r);
   float light = (disc * 2.0 + halo) * vAbove;
 #ifdef CLOUDS
   float n = texture(uCloudNoise, vCloudUv).r;
-  light *= 1.0 - 0.92 * smoothstep(1.0 - uCloudCover - 0.05, 1.05 - uCloudCover * 0.6, n) * vCloudFade;
+  light *= 1.0 - 0.97 * smoothstep(1.0 - uCloudCover - 0.05, 1.3 - uCloudCover, n) * vCloudFade;
 #endif
   fragColor = vec4(uSunColor * light, 1.0);
 }
