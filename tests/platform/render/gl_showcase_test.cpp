@@ -175,5 +175,41 @@ TEST_F(RenderGlStreet, StreetSceneAtEveryQualityLevel) {
   }
 }
 
+// The three looks the game's levels choose from are three parameter sets of
+// one sky (they will live in content); each must read as its own place.
+TEST_F(RenderGlStreet, CityDesertAndOffRoadSkiesAreParameterSets) {
+  buildStreet();
+  SkyParams city = server_->sky();
+  SkyParams desert = city;
+  desert.zenith = {0.35f, 0.55f, 0.85f, 1};
+  desert.horizon = {0.93f, 0.84f, 0.68f, 1};
+  desert.ground = {0.8f, 0.68f, 0.5f, 1};
+  desert.sunColor = {1.0f, 0.9f, 0.7f, 1};
+  desert.sunGlow = 0.6f;
+  desert.cloudCover = 0.08f;
+  desert.fogDensity = 0.004f;
+  SkyParams offroad = city;
+  offroad.zenith = {0.3f, 0.42f, 0.6f, 1};
+  offroad.horizon = {0.66f, 0.72f, 0.74f, 1};
+  offroad.ground = {0.36f, 0.38f, 0.3f, 1};
+  offroad.cloudCover = 0.7f;
+  offroad.cloudColor = {0.85f, 0.87f, 0.9f, 1};
+  offroad.fogDensity = 0.006f;
+  const std::pair<const char*, SkyParams> looks[] = {
+      {"city", city}, {"desert", desert}, {"offroad", offroad}};
+  std::vector<Color> zeniths;
+  for (const auto& [name, sky] : looks) {
+    server_->sky() = sky;
+    const Image frame = renderFrame();
+    std::string error;
+    EXPECT_TRUE(writePng(frame, outputPath(std::string("sky_") + name + ".png"), 1, &error))
+        << error;
+    zeniths.push_back(frame.get(kWidth / 2 + 40, 4));
+  }
+  EXPECT_GT(glm::length(glm::vec3(zeniths[0] - zeniths[1])) +
+                glm::length(glm::vec3(zeniths[0] - zeniths[2])),
+            0.1f);
+}
+
 }  // namespace
 }  // namespace rc
