@@ -67,12 +67,7 @@ bool GameApp::SetUp() {
   const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");
   spdlog::info("Content from {}", contentRoot.string());
   engine_ = std::make_unique<rc::Engine>(contentRoot);
-  ads_ = std::make_unique<rc::AdService>(engine_->Clock());
-  rc::AdNetworkSettings mediation;
-  mediation.seed = options_.seed;
-  mediation.fill = options_.adFill;
-  ads_->Configure(AdsManager::kMediationNetwork, mediation);
-  engine_->AddService(ads_.get());
+  if (!StartServices(contentRoot)) return false;
   rc::SceneManager& scenes = engine_->Scenes();
   scenes.onLoadFailed = [this](const rc::ContentError& error) {
     Fail(error.ToString());
@@ -85,6 +80,32 @@ bool GameApp::SetUp() {
   if (auto error = scenes.LoadSceneNow(scenes.BuildList().front())) {
     return Fail(error->ToString()), false;
   }
+  return true;
+}
+
+// Services take part in the frame in the order they are added: input first.
+bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
+  input_ = std::make_unique<rc::InputService>(options_.headless);
+  input_->onQuit = [this] { device_->Quit(); };
+  engine_->AddService(input_.get());
+
+  physics_ = std::make_unique<rc::PhysicsService>(*engine_);
+  engine_->AddService(physics_.get());
+
+  auto audio = rc::AudioService::Open(engine_->Clock(), contentRoot / "audio", options_.headless);
+  if (!audio) {
+    Fail(audio.error());
+    return false;
+  }
+  audio_ = std::move(*audio);
+  engine_->AddService(audio_.get());
+
+  ads_ = std::make_unique<rc::AdService>(engine_->Clock());
+  rc::AdNetworkSettings mediation;
+  mediation.seed = options_.seed;
+  mediation.fill = options_.adFill;
+  ads_->Configure(AdsManager::kMediationNetwork, mediation);
+  engine_->AddService(ads_.get());
   return true;
 }
 
@@ -131,6 +152,9 @@ void GameApp::ShutDown() {
   }
   engine_.reset();
   ads_.reset();
+  audio_.reset();
+  physics_.reset();
+  input_.reset();
   rc::Prefs::Bind(nullptr);
   rc::Device::Bind(nullptr);
 }

@@ -14,6 +14,9 @@
 #include "app/log_capture.h"
 #include "app/options.h"
 #include "platform/ads/ad_service.h"
+#include "platform/audio/audio_service.h"
+#include "platform/input/input_service.h"
+#include "platform/physics/physics_service.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/engine/engine.h"
@@ -31,6 +34,7 @@ class GameApp {
 
  private:
   bool SetUp();
+  bool StartServices(const std::filesystem::path& contentRoot);
   void RunFrames();
   bool ShouldStop() const;
   void Pace();
@@ -44,6 +48,9 @@ class GameApp {
   std::unique_ptr<rc::Store> store_;
   std::unique_ptr<rc::Device> device_;
   std::unique_ptr<rc::Engine> engine_;
+  std::unique_ptr<rc::InputService> input_;
+  std::unique_ptr<rc::PhysicsService> physics_;
+  std::unique_ptr<rc::AudioService> audio_;
   std::unique_ptr<rc::AdService> ads_;
   int exitCode_ = 0;
   std::string outcome_ = "running";

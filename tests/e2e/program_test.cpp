@@ -102,6 +102,7 @@ TEST_P(BadStarts, PrintOneLineAndExitWithCodeTwo) {
   TempDir content;
   if (c.brokenBoot) {
     std::filesystem::create_directories(content / "scenes");
+    std::filesystem::create_directories(content / "audio");
     std::ofstream(content / "scenes" / "build.json") << R"({"scenes": ["boot"]})";
     std::ofstream(content / "scenes" / "boot.json") << c.brokenBoot;
     env["ROADCREW_CONTENT"] = content.path().string();
