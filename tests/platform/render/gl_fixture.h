@@ -20,7 +20,10 @@ inline constexpr int kHeight = 360;
 
 class RenderGl : public ::testing::Test {
  protected:
+  // The window is opened once for every suite of the program and kept to the
+  // end, so the GL driver stays loaded and leak reports can name its frames.
   static void SetUpTestSuite() {
+    if (window_) return;
     WindowOptions options;
     options.offscreen = true;
     options.width = kWidth;
@@ -28,10 +31,6 @@ class RenderGl : public ::testing::Test {
     auto window = Window::open(options);
     ASSERT_TRUE(window) << window.error();
     window_ = std::move(window.value()).release();
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
   }
 
   void SetUp() override {

@@ -98,14 +98,16 @@ TEST_F(RenderGl, SunDiscSitsWhereTheLightComesFromAndCloudsCanHideIt) {
   server_->sky().cloudCover = 0.0f;
   const Image clear = renderFrame();
   const glm::vec3 toSun = -glm::normalize(server_->light().direction);
-  const glm::mat4 proj = glm::perspective(glm::radians(60.0f), float(kWidth) / kHeight, 0.1f, 600.0f);
+  const glm::mat4 proj =
+      glm::perspective(glm::radians(60.0f), float(kWidth) / kHeight, 0.1f, 600.0f);
   const glm::vec4 p = proj * glm::mat4(glm::mat3(c.view)) * glm::vec4(toSun, 1.0f);
   const glm::ivec2 sun{static_cast<int>((p.x / p.w * 0.5f + 0.5f) * kWidth),
                        static_cast<int>((0.5f - p.y / p.w * 0.5f) * kHeight)};
   const Color disc = clear.get(sun.x, sun.y);
   EXPECT_GT(disc.r, 0.97f);
   EXPECT_GT(disc.g, 0.95f);
-  EXPECT_GT(luminance(disc), luminance(clear.get(sun.x + 80, sun.y)) + 0.1f) << "brighter than the sky beside it";
+  EXPECT_GT(luminance(disc), luminance(clear.get(sun.x + 80, sun.y)) + 0.1f)
+      << "brighter than the sky beside it";
   std::string error;
   EXPECT_TRUE(writePng(clear, outputPath("sun.png"), 1, &error)) << error;
 
@@ -115,7 +117,8 @@ TEST_F(RenderGl, SunDiscSitsWhereTheLightComesFromAndCloudsCanHideIt) {
   EXPECT_TRUE(writePng(overcast, outputPath("sun_overcast.png"), 1, &error)) << error;
   // The disc stands out of a clear sky and far less out of an overcast one.
   const float clearContrast = luminance(disc) - luminance(clear.get(sun.x + 80, sun.y));
-  const float overcastContrast = luminance(overcast.get(sun.x, sun.y)) - luminance(overcast.get(sun.x + 80, sun.y));
+  const float overcastContrast =
+      luminance(overcast.get(sun.x, sun.y)) - luminance(overcast.get(sun.x + 80, sun.y));
   EXPECT_LT(overcastContrast, clearContrast * 0.5f);
 }
 
