@@ -3,9 +3,14 @@
 // offscreen context (Mesa llvmpipe with SDL_VIDEODRIVER=offscreen, set here).
 // Each iteration is one bare frame and one server frame, each finished with
 // glFinish; the counters give both programs' mean and p99 in milliseconds and
-// the ratio of the means. Alternating them within one run means a machine
-// busy with other work slows both alike, so the ratio holds. LP_NUM_THREADS sets llvmpipe's
-// raster threads, e.g. LP_NUM_THREADS=2 for the small machines.
+// the ratio of the means. Alternating the two within one run means a machine
+// busy with other work slows both alike, so the ratio holds.
+//
+// The server runs at each quality level with its sky, and at level 0 also
+// without it (clearing to a colour as the bare program does), which shows
+// what the sky's pixels cost. LP_NUM_THREADS sets llvmpipe's raster threads,
+// e.g. LP_NUM_THREADS=2 for the small machines. BM_PlanOnly is the CPU part
+// alone (culling, batching, planning) on the null backend.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -285,6 +290,8 @@ void BM_Frame(benchmark::State& state) {
   camera.view = cameraView();
   camera.fieldOfViewDegrees = 60.0f;
   camera.farPlane = 150.0f;
+  // sky:0 clears to a colour as the bare program does, to show what the sky costs.
+  if (state.range(1) == 0) camera.clear = rc::ClearMode::Color;
   server.createCamera(camera);
   const glm::ivec2 size = window().drawableSize();
   auto serverFrame = [&] {
@@ -340,10 +347,11 @@ void BM_PlanOnly(benchmark::State& state) {
 
 BENCHMARK(BM_PlanOnly)->ArgName("quality")->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"quality", "sky"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
