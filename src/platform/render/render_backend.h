@@ -45,8 +45,9 @@ class RenderBackend {
 /// Accepts every call and draws nothing: for headless runs and CPU tests.
 std::unique_ptr<RenderBackend> makeNullBackend();
 
-/// OpenGL 3.3 core on the current context (made by Window). Fails with a
-/// plain message when the context is older than 3.3.
+/// OpenGL 3.3 core on the current context (made by Window), which must stay
+/// open until the backend is destroyed. Fails with a plain message when the
+/// context is older than 3.3.
 LoadResult<std::unique_ptr<RenderBackend>> makeGlBackend();
 
 }  // namespace rc

@@ -1,7 +1,9 @@
 #include "platform/render/window.h"
 
 #include <SDL.h>
+
 #include <epoxy/gl.h>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -42,6 +44,16 @@ LoadResult<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return Result::failure(fmt::format("cannot start the video system: {}", SDL_GetError()));
+  }
+  // The hint only counts if video was not started before; say so rather than
+  // quietly opening a window on a display.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (options.offscreen && (!driver || std::string_view(driver) != "offscreen")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return Result::failure(fmt::format(
+        "cannot render offscreen: SDL's video already runs on the '{}' driver (open the window "
+        "before anything else starts SDL video)",
+        driver ? driver : "?"));
   }
   requestCoreContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -21,7 +21,8 @@ struct WindowOptions {
   int height = 720;  ///< pixels
   bool fullscreen = false;
   bool vsync = true;
-  bool offscreen = false;  ///< no display: SDL's offscreen driver, fixed size
+  bool offscreen = false;  ///< no display: SDL's offscreen driver, fixed size; open the
+                           ///< window before anything else starts SDL video
 };
 
 class Window {
