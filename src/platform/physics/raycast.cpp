@@ -1,5 +1,7 @@
 #include "platform/physics/raycast.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,11 @@ namespace detail {
 
 FilteredRay::FilteredRay(const WorldImpl& world, const RayFilter& filter, const btVector3& from,
                          const btVector3& to, std::vector<RawRayHit>* all)
-    : world_(world), filter_(filter), from_(from), to_(to), all_(all) {}
+    : world_(world), filter_(filter), from_(from), to_(to), all_(all) {
+  // Bullet's default convex ray test loses centimetres on large shapes (a level's ground box
+  // hundreds of metres wide lets wheel rays miss); the GJK cast stays exact.
+  m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+}
 
 bool FilteredRay::needsCollision(btBroadphaseProxy* proxy) const {
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);

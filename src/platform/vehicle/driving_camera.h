@@ -1,0 +1,41 @@
+#pragma once
+// DrivingCamera: follows a target from behind at a distance and height, pitched down by
+// `angle`, turned around the target by `orbitAngle`, with damped position and rotation. When
+// the target's VehicleController has direction 0 (a vehicle meant to travel backward) the
+// camera looks from the front instead. It moves its own transform only; the component that
+// renders from it belongs to the render folder.
+
+#include "platform/object/objects.h"
+#include "platform/scene/component_registry.h"
+
+namespace rc {
+
+class DrivingCamera : public Behaviour {
+  RC_COMPONENT(DrivingCamera, Behaviour)
+ public:
+  Ref<GameObject> target;
+  float distance = 7.0f;         ///< m behind the target
+  float height = 2.5f;           ///< m above the target
+  float angle = 12.0f;           ///< degrees the view is pitched down
+  float orbitAngle = 0.0f;       ///< degrees around the target's vertical axis
+  float positionDamping = 6.0f;  ///< 1/s: how fast the position closes in
+  float rotationDamping = 4.0f;  ///< 1/s: how fast the heading follows the target's
+
+  /// Follows `newTarget` from the next frame; the camera jumps to it on its first frame.
+  void SetTarget(GameObject* newTarget);
+  GameObject* Target() const { return target.Get(); }
+  /// Jumps to the resting pose behind the target at once.
+  void Snap();
+
+  void LateUpdate() override;
+
+ private:
+  float TargetHeading() const;  // degrees about +y
+  glm::vec3 DesiredPosition(float heading) const;
+  void Place(glm::vec3 position, float heading);
+
+  Ref<GameObject> followed_;  // the target the current heading belongs to
+  float heading_ = 0.0f;      // degrees
+};
+
+}  // namespace rc
