@@ -1,0 +1,120 @@
+// Remote config from a file and from a server on 127.0.0.1, with its notification.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/analytics/remote_config.h"
+#include "platform/net/test_server.h"
+#include "temp_dir.h"
+
+namespace rc {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RemoteConfigTest : public test::TempDirTest {
+ protected:
+  void WriteConfig(const std::string& text) {
+    std::filesystem::remove(dir_ / "config.json");
+    AppendRaw("config.json", text);
+  }
+  RemoteConfigSettings FileSettings() { return {.file = dir_ / "config.json"}; }
+
+  int notified_ = 0;
+};
+
+TEST_F(RemoteConfigTest, AFileFetchNotifiesOnTheNextPoll) {
+  WriteConfig(R"({"UseFuel": "1", "Level": 3, "Promo": "on"})");
+  RemoteConfig config(FileSettings(), nullptr);
+  config.Subscribe([&] { ++notified_; });
+  EXPECT_EQ(config.GetString("UseFuel", "0"), "0");
+  config.Fetch();
+  EXPECT_EQ(notified_, 0) << "never from inside Fetch()";
+  config.Poll();
+  EXPECT_EQ(notified_, 1);
+  EXPECT_EQ(config.GetString("UseFuel", "0"), "1");
+  EXPECT_EQ(config.GetString("Promo", ""), "on");
+  EXPECT_EQ(config.GetString("Level", "none"), "none") << "a number is not a text value";
+  EXPECT_EQ(config.GetString("Missing", "fallback"), "fallback");
+  config.Poll();
+  EXPECT_EQ(notified_, 1);
+}
+
+TEST_F(RemoteConfigTest, ABadFileKeepsTheValuesAndDoesNotNotify) {
+  WriteConfig(R"({"UseFuel": "1"})");
+  RemoteConfig config(FileSettings(), nullptr);
+  config.Fetch();
+  config.Poll();
+  config.Subscribe([&] { ++notified_; });
+  for (const char* bad : {"{\"UseFuel\": ", "[\"1\"]", "\"1\""}) {
+    WriteConfig(bad);
+    config.Fetch();
+    config.Poll();
+    EXPECT_FALSE(config.last_error().empty()) << bad;
+  }
+  std::filesystem::remove(dir_ / "config.json");
+  config.Fetch();
+  config.Poll();
+  EXPECT_NE(config.last_error().find("cannot read"), std::string::npos) << config.last_error();
+  EXPECT_EQ(notified_, 0);
+  EXPECT_EQ(config.GetString("UseFuel", "0"), "1");
+}
+
+TEST_F(RemoteConfigTest, AServerFetchReplacesTheValuesAndNotifies) {
+  std::atomic<int> version{1};
+  test::TestServer server([&](httplib::Server& s, test::TestServer&) {
+    s.Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+      if (version == 3) {
+        res.status = 500;
+        return;
+      }
+      res.set_content(version == 1 ? R"({"UseFuel":"0","Old":"x"})" : R"({"UseFuel":"1"})",
+                      "application/json");
+    });
+  });
+  HttpClient http;
+  RemoteConfig config({.url = server.Url("/config")}, &http);
+  config.Subscribe([&] { ++notified_; });
+
+  config.Fetch();
+  EXPECT_TRUE(config.fetching());
+  ASSERT_TRUE(http.PollUntilIdle(5s));
+  EXPECT_EQ(notified_, 1);
+  EXPECT_EQ(config.GetString("UseFuel", "?"), "0");
+  EXPECT_EQ(config.GetString("Old", "?"), "x");
+
+  version = 2;
+  config.Fetch();
+  ASSERT_TRUE(http.PollUntilIdle(5s));
+  EXPECT_EQ(notified_, 2);
+  EXPECT_EQ(config.GetString("UseFuel", "?"), "1");
+  EXPECT_EQ(config.GetString("Old", "?"), "?");
+
+  version = 3;
+  config.Fetch();
+  ASSERT_TRUE(http.PollUntilIdle(5s));
+  EXPECT_EQ(notified_, 2);
+  EXPECT_NE(config.last_error().find("HTTP status 500"), std::string::npos);
+  EXPECT_EQ(config.GetString("UseFuel", "?"), "1");
+}
+
+TEST_F(RemoteConfigTest, AHandlerMayUnsubscribeItselfWhileNotified) {
+  WriteConfig(R"({"UseFuel": "1"})");
+  RemoteConfig config(FileSettings(), nullptr);
+  std::uint64_t self = 0;
+  int once = 0;
+  self = config.Subscribe([&] {
+    ++once;
+    config.Unsubscribe(self);
+  });
+  config.Subscribe([&] { ++notified_; });
+  for (int i = 0; i < 2; ++i) {
+    config.Fetch();
+    config.Poll();
+  }
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(notified_, 2);
+}
+
+}  // namespace
+}  // namespace rc
