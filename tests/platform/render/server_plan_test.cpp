@@ -83,6 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CullCase{"beyond_high_distance", {0, 0, -700}, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RenderServerPlan, OrthographicCameraSeesItsBoxOnly) {
+  Camera* c = server_->camera(camera_);
+  c->projection = Projection::Orthographic;
+  c->orthographicHeight = 10.0f;  // 5 m above and below the axis; 640x480 makes it 6.67 m across
+  boxAt({6.0f, 0, -50});          // inside horizontally, however far (until the draw distance)
+  boxAt({0, 7.0f, -5});           // above the top edge
+  server_->render({640, 480});
+  EXPECT_EQ(view().instancesVisible, 1u);
+  EXPECT_EQ(view().instancesCulled, 1u);
+}
+
 TEST_F(RenderServerPlan, HiddenStaleAndMaskedInstancesAreSkipped) {
   const InstanceId hidden = boxAt({0, 0, -5});
   server_->instance(hidden)->visible = false;
