@@ -185,6 +185,7 @@ class Collider : public Behaviour {
   uint64_t chainKey_ = 0;       // the ancestor chain when the attachment was last resolved
   uint64_t resolvedEpoch_ = 0;  // the service's body epoch at that time
   uint64_t syncedVersion_ = UINT64_MAX;
+  glm::vec3 scale_{1.0f};  // lossy scale as of syncedVersion_
   struct Applied {
     std::optional<ColliderShape> shape;
     Pose pose;

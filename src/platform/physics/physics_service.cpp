@@ -416,8 +416,10 @@ void PhysicsService::SyncCollider(Collider& c) {
   const bool moved = c.transform().Version() != c.syncedVersion_;
   const bool bodyChanged = rb != c.attached_.Get();
 
+  // The scale only changes with the transform's version, so a still collider skips the walk.
+  if (moved || resolve || c.collider_.IsNull()) c.scale_ = c.transform().LossyScale();
   std::string error;
-  const std::optional<ColliderShape> shape = c.BuildShape(c.transform().LossyScale(), error);
+  const std::optional<ColliderShape> shape = c.BuildShape(c.scale_, error);
   if (!shape) {
     if (error != c.lastError_) {
       spdlog::error("collider on '{}': {}", c.name(), error);
