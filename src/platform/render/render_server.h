@@ -16,6 +16,13 @@
 //
 // A frame: fill overlay(); render(size); optionally readPixels() or
 // saveScreenshot() before Window::swap().
+//
+// Where things are: window.h (SDL window, GL context, offscreen), mesh.h
+// (primitives), obj_loader.h, image.h (pixels, PNG, procedural textures),
+// material.h, camera.h, environment.h (sun, ambient, sky, quality table),
+// lines.h, text.h and font_atlas.h, particles.h, overlay.h (the UI's batch),
+// culling.h, frame_plan.h (what a frame draws), render_backend.h (the seam to
+// gl_backend.cpp and null_backend.cpp).
 
 #include <chrono>
 #include <memory>
