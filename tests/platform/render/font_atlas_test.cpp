@@ -123,5 +123,32 @@ TEST(RenderText, QuadsAreSizedInMetresAndCentredOnTheTransform) {
   EXPECT_NEAR((lo.y + hi.y) * 0.5f, 5.0f, 0.05f);
 }
 
+TEST(RenderText, BillboardTextLiesInTheCameraPlaneKeepingItsScale) {
+  auto font = openFont(32);
+  ASSERT_TRUE(font);
+  TextMesh t;
+  t.text = "Hi";
+  t.size = 1.0f;
+  t.billboard = true;
+  // Turned away from the camera and scaled twice: the billboard ignores the
+  // turn but keeps the scale.
+  t.transform = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0, 2, -5)),
+                                       glm::radians(70.0f), glm::vec3(0, 1, 0)),
+                           glm::vec3(2.0f));
+  const TextLayout layout = font->layout(t.text, t.align);
+  std::vector<ColorVertex> v;
+  std::vector<std::uint32_t> idx;
+  const glm::vec3 right{0, 0, 1}, up{0, 1, 0};  // a camera looking along -X
+  appendTextQuads(t, layout, font->lineHeight(), right, up, v, idx);
+  ASSERT_FALSE(v.empty());
+  float lo = 1e9f, hi = -1e9f;
+  for (const ColorVertex& c : v) {
+    EXPECT_NEAR(c.position.x, 0.0f, 1e-4f) << "flat in the camera plane";
+    lo = std::min(lo, c.position.y);
+    hi = std::max(hi, c.position.y);
+  }
+  EXPECT_NEAR(hi - lo, 2.0f, 0.1f) << "one line of size 1 m, scaled by 2";
+}
+
 }  // namespace
 }  // namespace rc

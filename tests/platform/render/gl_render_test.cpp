@@ -218,6 +218,20 @@ TEST_F(RenderGl, TransparentAndEmissiveMaterials) {
   EXPECT_NEAR(glow.g, 0.5f, 0.06f);
 }
 
+TEST_F(RenderGl, SingleSidedPlanesVanishFromBehindDoubleSidedOnesDoNot) {
+  // A camera under a horizontal plane sees its back face.
+  Camera c;
+  c.view = glm::lookAt(glm::vec3(0, -3, 0.01f), glm::vec3(0, 0, 0), glm::vec3(0, 0, -1));
+  c.clear = ClearMode::Color;
+  c.clearColor = {0, 0, 0, 1};
+  server_->createCamera(c);
+  const MaterialId mat = server_->createMaterial({.baseColor = {1, 1, 1, 1}, .lit = false});
+  server_->createInstance({server_->createMesh(makePlane(4, 4)), mat});
+  EXPECT_LT(renderFrame().get(kWidth / 2, kHeight / 2).r, 0.05f);
+  server_->material(mat)->doubleSided = true;
+  EXPECT_GT(renderFrame().get(kWidth / 2, kHeight / 2).r, 0.95f);
+}
+
 TEST_F(RenderGl, TextureOffsetScrollsTheTexture) {
   addCamera();
   const TextureId stripes =
