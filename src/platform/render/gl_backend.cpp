@@ -230,8 +230,7 @@ class GlBackend final : public RenderBackend {
   }
 
   // Variant bits of the mesh shader.
-  static constexpr std::uint32_t kTexture = 1, kLit = 2, kShadows = 4, kFog = 8, kWidePcf = 16,
-                                 kSpecular = 32;
+  static constexpr std::uint32_t kTexture = 1, kLit = 2, kShadows = 4, kWidePcf = 8, kSpecular = 16;
 
   std::unordered_map<std::uint32_t, std::unique_ptr<Program>> litVariants_;
   Program depth_, outline_, sky_, skyClouds_, sun_, sunClouds_, color_, overlay_;
@@ -257,7 +256,7 @@ class GlBackend final : public RenderBackend {
 bool GlBackend::init(std::string& error) {
   // The plainest and the fullest mesh variants are built now so a broken
   // shader shows at start; the others are built when first needed.
-  if (!litProgram(0) || !litProgram(kTexture | kLit | kSpecular | kShadows | kFog | kWidePcf)) {
+  if (!litProgram(0) || !litProgram(kTexture | kLit | kSpecular | kShadows | kWidePcf)) {
     error = "the mesh shader does not build (see the log)";
     return false;
   }
@@ -574,7 +573,6 @@ Program* GlBackend::litProgram(std::uint32_t variant) {
     if (variant & kTexture) defines += "#define HAS_TEXTURE\n";
     if (variant & kLit) defines += "#define LIT\n";
     if (variant & kShadows) defines += "#define SHADOWS\n";
-    if (variant & kFog) defines += "#define FOG\n";
     if (variant & kWidePcf) defines += "#define WIDE_PCF\n";
     if (variant & kSpecular) defines += "#define SPECULAR\n";
     auto program = std::make_unique<Program>();
@@ -602,6 +600,7 @@ void GlBackend::setViewUniforms(Program& p, const FramePlan& plan, const ViewPla
   p.set("uAmbientGround", toLinear(plan.ambient.ground) * plan.ambient.intensity);
   p.set("uFogColor", toLinear(plan.sky.horizon));
   p.set("uFogDensity", plan.sky.fogDensity);
+  p.set("uDrawDistance", view.drawDistance);
   if (view.shadow.enabled) {
     p.set("uLightViewProj", view.shadow.lightViewProj);
     p.set("uShadowTexel", 1.0f / static_cast<float>(view.shadow.mapSize));
@@ -625,7 +624,6 @@ void GlBackend::drawMeshBatch(const FramePlan& plan, const ViewPlan& view, const
   if (m.lit && view.shadow.enabled && shadowTex_) {
     variant |= kShadows | (view.shadow.pcfRadius > 0 ? kWidePcf : 0);
   }
-  if (plan.sky.fogDensity > 0.0f) variant |= kFog;
   Program* p = litProgram(variant);
   if (!p) return;
   p->use();

@@ -22,7 +22,7 @@ vec3 shoulder(vec3 c) {
 )";
 
 // The mesh shaders come in variants chosen by #defines: HAS_TEXTURE, LIT,
-// SPECULAR, SHADOWS (WIDE_PCF) and FOG. A variant leaves out what a material or quality level does
+// SPECULAR and SHADOWS (WIDE_PCF). A variant leaves out what a material or quality level does
 // not use, which matters on a software rasteriser where every instruction is
 // paid for per pixel.
 inline constexpr const char* kMeshVertex = R"(
@@ -37,9 +37,7 @@ uniform vec4 uBaseColor;     // sRGB
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;   // tiling xy, offset zw
 uniform float uNormalOffset; // metres: shadow lookup pushed off the surface
-#if defined(LIT) || defined(FOG)
 out vec3 vWorld;
-#endif
 #ifdef LIT
 out vec3 vNormal;
 #endif
@@ -57,9 +55,7 @@ void main() {
   mat3 m = mat3(iModel);
   vec3 invScale2 = 1.0 / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vec3 n = normalize(m * (aNormal * invScale2));
-#if defined(LIT) || defined(FOG)
   vWorld = world.xyz;
-#endif
 #ifdef LIT
   vNormal = n;
 #endif
@@ -76,9 +72,7 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-#if defined(LIT) || defined(FOG)
 in vec3 vWorld;
-#endif
 #ifdef LIT
 in vec3 vNormal;
 #endif
@@ -102,6 +96,7 @@ uniform float uShadowTexel;
 uniform float uShadowDistance;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uDrawDistance;  // metres: surfaces melt into the fog before it
 out vec4 fragColor;
 
 #ifdef SHADOWS
@@ -131,10 +126,8 @@ void main() {
   base *= vec4(toLinear(t.rgb), t.a);
 #endif
   vec3 color = base.rgb;
-#if defined(LIT) || defined(FOG)
   vec3 toEye = uEye - vWorld;
   float distance = length(toEye);
-#endif
 #ifdef LIT
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -155,9 +148,10 @@ void main() {
   color = shoulder(color);
 #endif
   color += uEmissive;
-#ifdef FOG
-  color = mix(uFogColor, color, exp(-uFogDensity * distance));
-#endif
+  // Distance fog, and a fade to the fog colour over the last quarter of the
+  // draw distance so far objects do not pop in and out at its edge.
+  float clearness = min(exp(-uFogDensity * distance), 1.0 - smoothstep(0.75 * uDrawDistance, uDrawDistance, distance));
+  color = mix(uFogColor, color, clearness);
   fragColor = vec4(toSrgb(color), base.a);
 }
 )";

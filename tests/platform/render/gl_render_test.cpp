@@ -232,6 +232,28 @@ TEST_F(RenderGl, SingleSidedPlanesVanishFromBehindDoubleSidedOnesDoNot) {
   EXPECT_GT(renderFrame().get(kWidth / 2, kHeight / 2).r, 0.95f);
 }
 
+TEST_F(RenderGl, FarObjectsMeltIntoTheFogBeforeTheDrawDistance) {
+  Camera c;  // at the origin looking down -Z
+  server_->createCamera(c);
+  server_->setQuality(0);
+  server_->sky().fogDensity = 0.0f;  // only the draw-distance fade is left
+  const float reach = kQualityLevels[0].drawDistance;
+  const MeshId box = server_->createMesh(makeBox(glm::vec3(40.0f)));
+  const MaterialId red = server_->createMaterial({.baseColor = {1, 0, 0, 1}, .lit = false});
+  const InstanceId id = server_->createInstance(
+      {box, red, glm::translate(glm::mat4(1), glm::vec3(0, 0, -0.5f * reach))});
+  const Color nearby = renderFrame().get(kWidth / 2, kHeight / 2);
+  EXPECT_GT(nearby.r, 0.95f);
+  EXPECT_LT(nearby.g, 0.05f);
+  // Its front face 5 m short of the draw distance: nearly the horizon colour.
+  server_->instance(id)->transform =
+      glm::translate(glm::mat4(1), glm::vec3(0, 0, -(reach - 5.0f + 20.0f)));
+  const Color far = renderFrame().get(kWidth / 2, kHeight / 2);
+  const Color horizon = server_->sky().horizon;
+  EXPECT_NEAR(far.g, horizon.g, 0.12f);
+  EXPECT_NEAR(far.b, horizon.b, 0.12f);
+}
+
 TEST_F(RenderGl, TextureOffsetScrollsTheTexture) {
   addCamera();
   const TextureId stripes =
