@@ -40,13 +40,13 @@ struct EnumNames<TextEffect> {
       {"None", TextEffect::None}, {"Shadow", TextEffect::Shadow}, {"Outline", TextEffect::Outline}};
 };
 template <>
-struct EnumNames<TextAnchor> {
-  static constexpr std::pair<const char*, TextAnchor> values[] = {
-      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
-      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
-      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
-      {"LowerRight", TextAnchor::LowerRight}};
+struct EnumNames<UiTextAnchor> {
+  static constexpr std::pair<const char*, UiTextAnchor> values[] = {
+      {"UpperLeft", UiTextAnchor::UpperLeft},       {"UpperCenter", UiTextAnchor::UpperCenter},
+      {"UpperRight", UiTextAnchor::UpperRight},     {"MiddleLeft", UiTextAnchor::MiddleLeft},
+      {"MiddleCenter", UiTextAnchor::MiddleCenter}, {"MiddleRight", UiTextAnchor::MiddleRight},
+      {"LowerLeft", UiTextAnchor::LowerLeft},       {"LowerCenter", UiTextAnchor::LowerCenter},
+      {"LowerRight", UiTextAnchor::LowerRight}};
 };
 
 // --- Graphic -------------------------------------------------------------------
@@ -64,27 +64,29 @@ RectTransform* Graphic::rectTransform() const {
   return GetComponent<RectTransform>();
 }
 
-// --- Image ---------------------------------------------------------------------
+// --- Image -----------------------------------------------------------------------
 
-void Image::Describe(TypeBuilder<Image>& t) {
-  t.Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
-      .Field("preserveAspect", &Image::preserveAspect)
-      .Field("fillCenter", &Image::fillCenter)
-      .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
-      .Field("fillMethod", &Image::fillMethod)
-      .Field("fillOrigin", &Image::fillOrigin)
-      .Field("fillClockwise", &Image::fillClockwise)
-      .Field("fillAmount", &Image::fillAmount)
-      .Operation("SetNativeSize", &Image::SetNativeSize);
+void UiImage::Describe(TypeBuilder<UiImage>& t) {
+  t.Field("sprite", &UiImage::sprite)
+      .Field("type", &UiImage::type)
+      .Field("preserveAspect", &UiImage::preserveAspect)
+      .Field("fillCenter", &UiImage::fillCenter)
+      .Field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier)
+      .Field("fillMethod", &UiImage::fillMethod)
+      .Field("fillOrigin", &UiImage::fillOrigin)
+      .Field("fillClockwise", &UiImage::fillClockwise)
+      .Field("fillAmount", &UiImage::fillAmount)
+      .Operation("SetNativeSize", &UiImage::SetNativeSize);
 }
-RC_REGISTER_COMPONENT(Image)
+// Content names it "Image", as a game engine does; the C++ name keeps clear
+// of the render layer's pixel buffer rc::Image.
+[[maybe_unused]] static const bool rc_registered_UiImage = RegisterComponent<UiImage>("Image");
 
-void Image::SetFillAmount(float amount) {
+void UiImage::SetFillAmount(float amount) {
   fillAmount = std::clamp(amount, 0.0f, 1.0f);
 }
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
   const Sprite* s = ActiveSprite();
   RectTransform* rt = rectTransform();
   if (!s || !rt) return;
@@ -93,7 +95,7 @@ void Image::SetNativeSize() {
   rt->sizeDelta = s->Size() / std::max(pixelsPerUnitMultiplier, 1e-3f);
 }
 
-void Image::Populate(UiMesh& mesh, const UiRect& rect, GraphicContext& ctx) {
+void UiImage::Populate(UiMesh& mesh, const UiRect& rect, GraphicContext& ctx) {
   const Sprite* s = ActiveSprite();
   UiRect uv{ctx.atlas.WhiteUv(), ctx.atlas.WhiteUv()};
   if (s) {

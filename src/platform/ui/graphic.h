@@ -1,6 +1,7 @@
 #pragma once
 // Graphics: the widgets that draw. Graphic is the base (colour, raycast
-// target, a tint that buttons' transitions set); Image draws a sprite
+// target, a tint that buttons' transitions set); UiImage ("Image" in
+// content) draws a sprite
 // (simple, 9-sliced or filled) or a plain colour; Text draws a string with a
 // font. Each builds its triangles in local units when the service lays the
 // frame out; the service places them on screen.
@@ -54,8 +55,9 @@ class Graphic : public Behaviour {
 
 enum class ImageType { Simple, Sliced, Filled };
 
-class Image : public Graphic {
-  RC_COMPONENT(Image, Graphic)
+/// Registered for content as "Image".
+class UiImage : public Graphic {
+  RC_COMPONENT(UiImage, Graphic)
 
  public:
   AssetRef<Sprite> sprite;
@@ -99,7 +101,7 @@ class Text : public Graphic {
   FontStyle fontStyle = FontStyle::Normal;
   float lineSpacing = 1.0f;
   bool supportRichText = true;
-  TextAnchor alignment = TextAnchor::UpperLeft;
+  UiTextAnchor alignment = UiTextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   bool resizeTextForBestFit = false;

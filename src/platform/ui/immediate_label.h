@@ -23,7 +23,7 @@ struct PixelRect {
 struct LabelStyle {
   float fontSize = 14.0f;  ///< pixels
   glm::vec4 color{1.0f};
-  TextAnchor alignment = TextAnchor::UpperLeft;
+  UiTextAnchor alignment = UiTextAnchor::UpperLeft;
   bool bold = false;
   bool wrap = false;
   bool outline = false;  ///< a dark outline, for reading over the 3D scene

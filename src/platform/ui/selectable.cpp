@@ -79,7 +79,7 @@ void Selectable::ApplyState(bool instant) {
     fadeTime_ = instant || fadeDuration <= 0 ? fadeDuration : 0.0f;
     if (instant || fadeDuration <= 0) g->SetTint(fadeTo_);
   } else if (transition == Transition::SpriteSwap) {
-    auto* image = dynamic_cast<Image*>(g);
+    auto* image = dynamic_cast<UiImage*>(g);
     if (!image) return;
     const AssetRef<Sprite>* sprites[4] = {nullptr, &highlightedSprite, &pressedSprite,
                                           &disabledSprite};

@@ -17,7 +17,7 @@
 
 namespace rc {
 
-enum class TextAnchor {
+enum class UiTextAnchor {
   UpperLeft,
   UpperCenter,
   UpperRight,
@@ -35,7 +35,7 @@ struct TextSettings {
   float fontSize = 14.0f;      ///< canvas units
   bool boldAll = false;        ///< the whole text starts bold
   float lineSpacing = 1.0f;    ///< multiplies the font's line height
-  TextAnchor alignment = TextAnchor::UpperLeft;
+  UiTextAnchor alignment = UiTextAnchor::UpperLeft;
   bool wrap = true;      ///< break lines at the rectangle's width
   bool truncate = true;  ///< drop lines that fall below the rectangle
   bool richText = true;
