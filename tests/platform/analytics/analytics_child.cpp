@@ -2,7 +2,8 @@
 //
 //   analytics_child append DIR COUNT     logs COUNT events, printing each sequence number
 //                                        to stdout once Log() has returned
-//   analytics_child upload DIR ENDPOINT  uploads the queue and exits 0 once it is empty
+//   analytics_child upload DIR ENDPOINT  prints "ready" once the queue is open, uploads
+//                                        it and exits 0 once it is empty
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ int Upload(const std::string& folder, const std::string& endpoint) {
                               .max_retry_seconds = 0.05};
   rc::AnalyticsSinkOpen opened = rc::AnalyticsSink::Open(folder, "firebase", settings, &http);
   if (!opened.sink) return 2;
+  if (::write(STDOUT_FILENO, "ready\n", 6) != 6) return 4;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!opened.sink->queue().Pending().empty()) {
     if (std::chrono::steady_clock::now() > deadline) return 3;

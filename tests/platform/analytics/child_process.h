@@ -22,8 +22,10 @@ struct ChildRun {
   int exit_code = -1;
 };
 
-/// Runs the child with `args`; kills it after `lifetime` unless it ends first.
+/// Runs the child with `args`; kills it `lifetime` after its first output (so a slow
+/// start, as under sanitizers, does not eat the time) unless it ends first.
 inline ChildRun RunChild(const std::vector<std::string>& args, std::chrono::microseconds lifetime) {
+  constexpr auto kStartBound = std::chrono::seconds(20);
   ChildRun run;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return run;
@@ -43,7 +45,8 @@ inline ChildRun RunChild(const std::vector<std::string>& args, std::chrono::micr
     ::close(fds[0]);
     return run;
   }
-  const auto deadline = std::chrono::steady_clock::now() + lifetime;
+  auto deadline = std::chrono::steady_clock::now() + kStartBound;
+  bool started = false;
   bool open = true;
   while (open) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -55,6 +58,10 @@ inline ChildRun RunChild(const std::vector<std::string>& args, std::chrono::micr
     const ssize_t n = ::read(fds[0], buffer, sizeof(buffer));
     if (n <= 0) open = false;
     if (n > 0) run.output.append(buffer, static_cast<std::size_t>(n));
+    if (n > 0 && !started) {
+      started = true;
+      deadline = std::chrono::steady_clock::now() + lifetime;
+    }
   }
   ::kill(pid, SIGKILL);
   int status = 0;
