@@ -68,7 +68,7 @@ RectTransform* Graphic::rectTransform() const {
 
 void UiImage::Describe(TypeBuilder<UiImage>& t) {
   t.Field("sprite", &UiImage::sprite)
-      .Field("type", &UiImage::type)
+      .Field("imageType", &UiImage::type)  // "type" names the component itself
       .Field("preserveAspect", &UiImage::preserveAspect)
       .Field("fillCenter", &UiImage::fillCenter)
       .Field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier)

@@ -61,7 +61,7 @@ class UiImage : public Graphic {
 
  public:
   AssetRef<Sprite> sprite;
-  ImageType type = ImageType::Simple;
+  ImageType type = ImageType::Simple;  ///< "imageType" in content
   bool preserveAspect = false;
   bool fillCenter = true;
   float pixelsPerUnitMultiplier = 1.0f;
