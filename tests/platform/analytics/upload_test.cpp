@@ -126,17 +126,21 @@ TEST_F(UploadTest, EventsArriveInBatchesInOrderAndAreNotSentAgain) {
 
 TEST_F(UploadTest, FailuresBackOffThenTheEventsGoThrough) {
   collector_.fail_first = 2;
-  auto sink = OpenSink(Settings("/collect"));
+  UploadSettings settings = Settings("/collect");
+  settings.first_retry_seconds = 1.0;  // each delay is 0.5 to 1 s
+  settings.max_retry_seconds = 1.0;
+  auto sink = OpenSink(settings);
   ASSERT_TRUE(sink->Log("FailLevel_2"));
   sink->Tick();
   ASSERT_TRUE(http_.PollUntilIdle(5s));
   EXPECT_EQ(sink->failures(), 1);
-  for (int i = 0; i < 20; ++i) {  // 50 ms, inside the first delay of 0.1 to 0.2 s
+  const auto window = std::chrono::steady_clock::now() + 200ms;
+  while (std::chrono::steady_clock::now() < window) {
     sink->Tick();
     std::this_thread::sleep_for(2ms);
   }
   EXPECT_FALSE(sink->uploading());
-  EXPECT_EQ(collector_.requests, 1);
+  EXPECT_EQ(collector_.requests, 1) << "no retry inside the back-off delay";
   ASSERT_TRUE(Drain(*sink, 10s));
   EXPECT_EQ(collector_.requests, 3);
   EXPECT_EQ(sink->failures(), 0);
