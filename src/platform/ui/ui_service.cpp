@@ -301,6 +301,12 @@ void UiService::BeginFrame() {
     seen.push_back(p.id);
     PointerTrack& track = tracks_[p.id];
     track.id = p.id;
+    if (p.released && !input_.Focused()) {
+      // Losing the window lifts every finger; that is no click.
+      Cancel(track);
+      tracks_.erase(p.id);
+      continue;
+    }
     Process(track, p.position, p.pressed || (p.down && !track.down && !p.released), p.released);
     if (p.released || !p.down) tracks_.erase(p.id);
   }
