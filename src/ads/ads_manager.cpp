@@ -32,19 +32,34 @@ void AdsManager::Update() { TimeDuration += rc::Time::deltaTime(); }
 
 void AdsManager::OnSdkInitialized() {
   spdlog::info("MAX SDK Initialized");
+  rc::AdNetwork* network = Network();
+  loadedToken_ = network->onLoaded.Add(
+      [this](const std::string& id, const rc::AdInfo&) { OnLoaded(id); });
+  loadFailedToken_ = network->onLoadFailed.Add([this](const std::string& id, int code) {
+    if (id == AppOpenAdUnitId) spdlog::info("App open ad failed to load with error code: {}", code);
+  });
+  InitializeBannerAds();
   InitializeAppOpenAds();
 }
 
-void AdsManager::InitializeAppOpenAds() {
+void AdsManager::OnLoaded(const std::string& adUnitId) {
+  if (adUnitId == AppOpenAdUnitId) spdlog::info("App open ad loaded");
+  if (adUnitId == BannerAdUnitId && bannerWanted_) Network()->Show(BannerAdUnitId);
+}
+
+void AdsManager::InitializeBannerAds() { Network()->Load(rc::AdFormat::Banner, BannerAdUnitId); }
+
+void AdsManager::InitializeAppOpenAds() { LoadAppOpen(); }
+
+void AdsManager::ShowBanner() {
+  bannerWanted_ = true;
   rc::AdNetwork* network = Network();
-  const std::string unit = AppOpenAdUnitId;
-  loadedToken_ = network->onLoaded.Add([unit](const std::string& id, const rc::AdInfo&) {
-    if (id == unit) spdlog::info("App open ad loaded");
-  });
-  loadFailedToken_ = network->onLoadFailed.Add([unit](const std::string& id, int code) {
-    if (id == unit) spdlog::info("App open ad failed to load with error code: {}", code);
-  });
-  LoadAppOpen();
+  if (network && network->IsReady(BannerAdUnitId)) network->Show(BannerAdUnitId);
+}
+
+void AdsManager::HideBanner() {
+  bannerWanted_ = false;
+  if (rc::AdNetwork* network = Network()) network->Hide(BannerAdUnitId);
 }
 
 void AdsManager::LoadAppOpen() {
@@ -87,6 +102,8 @@ void AdsManager::Describe(rc::TypeBuilder<AdsManager>& t) {
       .Field("MRecAdUnitId", &A::MRecAdUnitId)
       .Field("AppOpenAdUnitId", &A::AppOpenAdUnitId)
       .Operation("ShowAdIfReady", &A::ShowAdIfReady)
+      .Operation("ShowBanner", &A::ShowBanner)
+      .Operation("HideBanner", &A::HideBanner)
       .Operation("LoadAppOpen", &A::LoadAppOpen);
 }
 RC_REGISTER_COMPONENT(AdsManager)

@@ -1,10 +1,11 @@
 #pragma once
 // AdsManager: the game's one gateway to advertising through the mediation
 // network. It lives on an object kept alive across scene loads; the first one
-// created answers AdsManager::Insatance(). This build carries the app-open
-// format: initialise the network with the SDK key, load an app-open ad, show
-// it when one is ready (else load one), and show one again when the player
-// returns to the game, unless an ad was what they returned from.
+// created answers AdsManager::Insatance(). It initialises the network with the
+// SDK key; loads an app-open ad, shows it when one is ready (else loads one),
+// and shows one again when the player returns to the game, unless an ad was
+// what they returned from; and keeps a banner at the top centre that the game
+// shows and hides.
 
 #include <cstdint>
 #include <string>
@@ -48,15 +49,21 @@ class AdsManager : public rc::Behaviour {
 
   void ShowAdIfReady();
   void LoadAppOpen();
+  /// Shows the banner at the top centre (as soon as it has loaded).
+  void ShowBanner();
+  void HideBanner();
 
  private:
   rc::AdNetwork* Network() const;
   void OnSdkInitialized();
   void InitializeAppOpenAds();
+  void InitializeBannerAds();
+  void OnLoaded(const std::string& adUnitId);
 
   uint64_t initializedToken_ = 0;
   uint64_t loadedToken_ = 0;
   uint64_t loadFailedToken_ = 0;
+  bool bannerWanted_ = false;
   static inline rc::Ref<AdsManager> instance_;
 };
 

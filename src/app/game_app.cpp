@@ -61,7 +61,12 @@ bool GameApp::SetUp() {
 
   LaunchSettings& launch = LaunchSettings::Get();
   if (options_.flow) launch.flow = *options_.flow == "menu" ? GameFlow::MainMenuFlow : GameFlow::DirectGame;
-  launch.level = options_.level;
+  if (options_.level) {
+    // Playing a chosen level means the store points at it, so the game's own
+    // flow builds it and advances from it.
+    store_->SetInt("numOfUnlockedLevels", *options_.level);
+    store_->SetInt("currentLevelPrefs", *options_.level);
+  }
   launch.autopilot = options_.autopilot;
 
   const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");

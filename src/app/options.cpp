@@ -16,7 +16,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_flag("--offscreen", o.offscreen, "render without a window (for screenshots)");
   app.add_option("--data-dir", o.dataDir, "keep the store, caches and logs under DIR")
       ->type_name("DIR");
-  app.add_option("--level", o.level, "play level N")->check(CLI::PositiveNumber)->type_name("N");
+  app.add_option("--level", o.level, "play level N (the store's level keys are set to N)")->check(CLI::PositiveNumber)->type_name("N");
   app.add_option("--flow", o.flow, "start through the direct or the level-selection flow")
       ->check(CLI::IsMember({"direct", "menu"}))
       ->type_name("direct|menu");

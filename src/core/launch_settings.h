@@ -1,7 +1,7 @@
 #pragma once
 // What the command line asks of the game itself (the program fills it in
-// before the first scene loads): a flow in place of the build's own, a level
-// to play, and whether the autopilot drives.
+// before the first scene loads): a flow in place of the build's own, and
+// whether the autopilot drives.
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,6 @@ namespace roadcrew {
 
 struct LaunchSettings {
   std::optional<GameFlow> flow;
-  std::optional<int> level;
   bool autopilot = false;
 
   static LaunchSettings& Get() {

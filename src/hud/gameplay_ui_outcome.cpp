@@ -1,0 +1,137 @@
+// GameplayUIController: mission completion and failure.
+
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "analytics/firebasecall.h"
+#include "analytics/game_analytics.h"
+#include "core/game_manager.h"
+#include "core/reference_manager.h"
+#include "core/sound_manager.h"
+#include "core/static_variables.h"
+#include "hud/gameplay_ui_controller.h"
+#include "platform/engine/random.h"
+#include "platform/store/prefs.h"
+#include "platform/vehicle/driving_camera.h"
+#include "vehicles/drive_customizations.h"
+
+namespace roadcrew {
+
+using S = StaticVariables;
+
+namespace {
+
+void ReportProgression(GAProgressionStatus status, const char* firebasePrefix) {
+  const int n = rc::Prefs::GetInt(S::numOfUnlockedLevels);
+  GameAnalytics::NewProgressionEvent(status, "Level" + std::to_string(n));
+  if (firebasecall* firebase = firebasecall::Instance()) {
+    firebase->Event(firebasePrefix + std::to_string(n));
+  }
+}
+
+void FreezePlayerVehicle() {
+  if (auto* drive = DriveCustomizations_H::Instance()) {
+    drive->TurnOffDriveAudio();
+    drive->AllDriveInputsZero();
+  }
+}
+
+void SetActive(const rc::Ref<rc::GameObject>& go, bool active) {
+  if (go) go->SetActive(active);
+}
+
+}  // namespace
+
+void GameplayUIController::GetCarComponents() {
+  GameManager* manager = GameManager::Instance();
+  rc::GameObject* player = manager ? manager->player.Get() : nullptr;
+  playeCarComponents = player ? player->GetComponent<CarComponents>() : nullptr;
+}
+
+void GameplayUIController::MissionCompleted() {
+  ReportProgression(GAProgressionStatus::Complete, "CompleteLevel_");
+  UnlockLevel();
+  if (playeCarComponents && playeCarComponents->specificAudioSource) {
+    playeCarComponents->specificAudioSource->SetActive(false);
+  }
+  StartCoroutine(MissionCompletionSequence());
+  OnMissionComplete.Raise();
+}
+
+void GameplayUIController::UnlockLevel() {
+  GameManager* manager = GameManager::Instance();
+  const int last = manager ? manager->PlayableLevels() : 1;
+  const int unlocked = rc::Prefs::GetInt(S::numOfUnlockedLevels);
+  rc::Prefs::SetInt(S::numOfUnlockedLevels, unlocked < last ? unlocked + 1 : 1);
+  const int current = rc::Prefs::GetInt(S::currentLevelPrefs);
+  rc::Prefs::SetInt(S::currentLevelPrefs, current >= last ? 1 : current + 1);
+}
+
+rc::Sequence GameplayUIController::MissionCompletionSequence() {
+  FreezePlayerVehicle();
+  SetActive(driveCanvas, false);
+  co_await rc::RealSeconds(1.0);
+
+  SoundManager* sound = SoundManager::Instance();
+  if (sound) sound->PlayEffectSound(sound->levelCompleteAudio);
+  SetActive(particlesCanvas, true);
+  if (confettiParticles) {
+    confettiParticles->transform().SetParent(nullptr, true);
+    confettiParticles->SetActive(true);
+  }
+  if (textImage && !textSprites.empty()) {
+    if (auto* image = textImage->GetComponent<rc::UiImage>()) {
+      const int pick = rc::Random::Range(0, static_cast<int>(textSprites.size()));
+      image->SetSprite(textSprites[static_cast<size_t>(pick)]);
+      image->SetNativeSize();
+    }
+  }
+  SetActive(missionCompleteTextSticker, true);
+  co_await rc::RealSeconds(1.0);
+
+  if (sound) sound->PlayMusic(sound->menuMusic);
+  co_await rc::RealSeconds(1.5);
+  StartCoroutine(ShowMissionCompletePanel());
+}
+
+rc::Sequence GameplayUIController::ShowMissionCompletePanel() {
+  SetActive(missionCompletePanel, true);
+  co_await rc::RealSeconds(0.5);
+  StartCoroutine(ScoreIncrease());
+}
+
+void GameplayUIController::MissionFailed() {
+  if (AdsManager* ads = AdsManager::Insatance()) ads->HideBanner();
+  if (playeCarComponents && playeCarComponents->specificAudioSource) {
+    playeCarComponents->specificAudioSource->SetActive(false);
+  }
+  StartCoroutine(MissionFailedSequence());
+  ReportProgression(GAProgressionStatus::Fail, "FailLevel_");
+}
+
+rc::Sequence GameplayUIController::MissionFailedSequence() {
+  if (ReferenceManager* refs = ReferenceManager::Instance(); refs && refs->driveCamera) {
+    if (auto* camera = refs->driveCamera->GetComponent<rc::DrivingCamera>()) {
+      camera->SetTarget(nullptr);
+    }
+  }
+  FreezePlayerVehicle();
+  SetActive(driveCanvas, false);
+  SoundManager* sound = SoundManager::Instance();
+  if (sound) sound->PlayEffectSound(sound->levelFailedAudio);
+  co_await rc::Seconds(2.0);
+
+  if (sound) sound->PlayMusic(sound->menuMusic);
+  StartCoroutine(ShowMissionFailedPanel());
+  co_await rc::NextFrame();
+}
+
+rc::Sequence GameplayUIController::ShowMissionFailedPanel() {
+  SetActive(particlesCanvas, true);
+  SetActive(missionFailPanel, true);
+  co_await rc::NextFrame();
+}
+
+}  // namespace roadcrew

@@ -1,0 +1,59 @@
+#pragma once
+// MissionCollider: on every player vehicle, the one place where driving into a
+// tagged volume becomes mission progress. The volume's tag decides the effect
+// on the vehicle (stop it, slow it, push a prop), whether the volume retires,
+// and which mission event is raised; level scripts, tools, the HUD and the
+// fuel gauge listen to those events and never read tags themselves.
+
+#include <string>
+
+#include "core/car_components.h"
+#include "platform/physics/components.h"
+#include "platform/scene/component_registry.h"
+#include "platform/time/static_event.h"
+
+namespace roadcrew {
+
+class MissionCollider : public rc::Behaviour {
+  RC_COMPONENT(MissionCollider, rc::Behaviour)
+ public:
+  rc::Ref<rc::GameObject> player;
+  rc::Ref<rc::Rigidbody> playerRb;
+  rc::Ref<CarComponents> playerCarComponents;
+
+  static inline rc::StaticEvent OnMissionCompleted;
+  static inline rc::StaticEvent OnMissionFailed;
+  static inline rc::StaticEvent OnEnteredAttachTrailerTrigger;
+  static inline rc::StaticEvent OnEnteredAccidentCarPickTrigger;
+  static inline rc::StaticEvent OnEnteredPassengerTrigger;
+  static inline rc::StaticEvent OnEnteredDropAsphaltTrigger;
+  static inline rc::StaticEvent OnEnteredStartRollerTrigger;
+  static inline rc::StaticEvent OnEnteredCraneCarPickTrigger;
+  static inline rc::StaticEvent OnEnteredStartFireTruckTrigger;
+  static inline rc::StaticEvent OnEnteredFirstCheckpoint;
+  static inline rc::StaticEvent OnEnteredSecondCheckpoint;
+  static inline rc::StaticEvent OnEnteredThirdCheckpoint;
+  static inline rc::StaticEvent OnEnteredCheckpoint;
+
+  void Start() override;
+  void OnTriggerEnter(rc::Collider& other) override;
+
+  void GettingPlayerRefs();
+  /// Frees `rb` (gravity on, no constraints) and pushes it in its own axes by
+  /// (direction.x, 0, direction.z) × power × the frame time, as a continuous force.
+  void Adforce(rc::Rigidbody& rb, glm::vec3 direction, float power);
+
+ private:
+  bool HasVehicleRefs() const;
+  void StopVehicle();
+  void SetDrag(float drag);
+  void CheckpointRule();
+  void PushProp(rc::GameObject& prop);
+  void PickCoin(rc::GameObject& coin, rc::Collider& collider);
+  void HitPedestrian(rc::GameObject& character);
+};
+
+/// Disables the first collider on `volume`'s object (the object stays visible).
+void DisableVolume(rc::GameObject& volume);
+
+}  // namespace roadcrew

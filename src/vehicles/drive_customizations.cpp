@@ -1,0 +1,157 @@
+#include "vehicles/drive_customizations.h"
+
+#include "core/game_manager.h"
+#include "core/level_control.h"
+#include "platform/input/input_service.h"
+#include "platform/physics/components.h"
+
+namespace roadcrew {
+
+rc::GameObject* PlayerVehicle() {
+  GameManager* manager = GameManager::Instance();
+  return manager ? manager->player.Get() : nullptr;
+}
+
+rc::VehicleController* PlayerVehicleController() {
+  rc::GameObject* player = PlayerVehicle();
+  return player ? player->GetComponent<rc::VehicleController>() : nullptr;
+}
+
+rc::Rigidbody* PlayerRigidbody() {
+  rc::GameObject* player = PlayerVehicle();
+  return player ? player->GetComponent<rc::Rigidbody>() : nullptr;
+}
+
+void SetPlayerDrag(float drag) {
+  if (rc::Rigidbody* body = PlayerRigidbody()) body->drag = drag;
+}
+
+void DriveCustomizations_H::GasBrakeInputDown() { SetPlayerDrag(kDragWhileDriving); }
+
+void DriveCustomizations_H::GasBrakeInputUp() { SetPlayerDrag(kDragWhenReleased); }
+
+void DriveCustomizations_H::AllDriveInputsZero() {
+  rc::VehicleController* vehicle = rc::VehicleController::ActivePlayerVehicle();
+  if (!vehicle) return;
+  vehicle->gas = 0.0f;
+  vehicle->brake = 0.0f;
+  vehicle->steer = 0.0f;
+  vehicle->handbrake = false;
+  vehicle->boost = false;
+}
+
+void DriveCustomizations_H::TurnOffDriveAudio() {
+  if (rc::VehicleController* vehicle = PlayerVehicleController()) {
+    vehicle->SetEngineAudio(rc::EngineAudioMode::Off);
+  }
+}
+
+void DriveCustomizations_H::TurnOnDriveAudio() {
+  if (rc::VehicleController* vehicle = PlayerVehicleController()) {
+    vehicle->SetEngineAudio(rc::EngineAudioMode::ThreeSource);
+  }
+}
+
+void DriveCustomizations_H::TurnOffSkidSound() {
+  rc::GameObject* player = PlayerVehicle();
+  if (!player) return;
+  rc::Transform* sources = nullptr;
+  for (rc::Transform* child : player->transform().Children()) {
+    if (child->gameObject().name() == "All Audio Sources") {
+      sources = child;
+      break;
+    }
+  }
+  if (!sources) return;
+  for (int i = 0; i < sources->ChildCount(); ++i) {
+    rc::GameObject& child = sources->GetChild(i)->gameObject();
+    if (child.name() == "Skid Sound AudioSource") child.SetActive(false);
+  }
+}
+
+void DriveCustomizations_H::CameraEndingDirection() {
+  if (rc::VehicleController* vehicle = PlayerVehicleController()) {
+    vehicle->direction = LevelControl::reverseLevel ? 0 : 1;
+  }
+}
+
+void DriveCustomizations_H::Describe(rc::TypeBuilder<DriveCustomizations_H>& t) {
+  using D = DriveCustomizations_H;
+  t.Operation("GasBrakeInputDown", &D::GasBrakeInputDown)
+      .Operation("GasBrakeInputUp", &D::GasBrakeInputUp)
+      .Operation("AllDriveInputsZero", &D::AllDriveInputsZero)
+      .Operation("TurnOffDriveAudio", &D::TurnOffDriveAudio)
+      .Operation("TurnOnDriveAudio", &D::TurnOnDriveAudio)
+      .Operation("TurnOffSkidSound", &D::TurnOffSkidSound)
+      .Operation("CameraEndingDirection", &D::CameraEndingDirection);
+}
+RC_REGISTER_COMPONENT(DriveCustomizations_H)
+
+// --- DriveButtons ------------------------------------------------------------------------------
+
+void DriveButtons::Start() {
+  if (!instance_) instance_ = this;
+}
+
+namespace {
+
+bool AnyPressed(rc::Key a, rc::Key b) { return rc::Input::GetKeyDown(a) || rc::Input::GetKeyDown(b); }
+bool AnyReleased(rc::Key a, rc::Key b) { return rc::Input::GetKeyUp(a) || rc::Input::GetKeyUp(b); }
+
+// One key pair driving one button: a press this frame wins over a release.
+// Returns +1 on a press, -1 on a release, 0 when neither happened.
+int PressOrRelease(rc::DriveButton* button, rc::Key a, rc::Key b) {
+  if (AnyPressed(a, b)) {
+    if (button) button->pressing = true;
+    return 1;
+  }
+  if (AnyReleased(a, b)) {
+    if (button) button->pressing = false;
+    return -1;
+  }
+  return 0;
+}
+
+void DragFor(int change) {
+  if (change > 0) SetPlayerDrag(DriveCustomizations_H::kDragWhileDriving);
+  if (change < 0) SetPlayerDrag(DriveCustomizations_H::kDragWhenReleased);
+}
+
+}  // namespace
+
+void DriveButtons::Update() {
+  using rc::Key;
+  DragFor(PressOrRelease(raceButton.Get(), Key::W, Key::Up));
+  DragFor(PressOrRelease(brakeButton.Get(), Key::S, Key::Down));
+  PressOrRelease(leftButton.Get(), Key::A, Key::Left);
+  PressOrRelease(rightButton.Get(), Key::D, Key::Right);
+  PressOrRelease(nitroButton.Get(), Key::F, Key::F);
+}
+
+void DriveButtons::Describe(rc::TypeBuilder<DriveButtons>& t) {
+  t.Field("raceButton", &DriveButtons::raceButton)
+      .Field("brakeButton", &DriveButtons::brakeButton)
+      .Field("leftButton", &DriveButtons::leftButton)
+      .Field("rightButton", &DriveButtons::rightButton)
+      .Field("nitroButton", &DriveButtons::nitroButton);
+}
+RC_REGISTER_COMPONENT(DriveButtons)
+
+// --- ChangeSuspensionOnEnable -------------------------------------------------------------------
+
+void ChangeSuspensionOnEnable::OnEnable() { Invoke("ChangeSuspension", delayTime); }
+
+void ChangeSuspensionOnEnable::ChangeSuspension() {
+  if (!me) return;
+  me->SetSuspensionSpringForce(rc::Axle::Front, kStiffSpring);
+  me->SetSuspensionSpringForce(rc::Axle::Rear, kStiffSpring);
+}
+
+void ChangeSuspensionOnEnable::Describe(rc::TypeBuilder<ChangeSuspensionOnEnable>& t) {
+  t.Field("delayTime", &ChangeSuspensionOnEnable::delayTime)
+      .Field("me", &ChangeSuspensionOnEnable::me)
+      .Operation("ChangeSuspension", &ChangeSuspensionOnEnable::ChangeSuspension);
+}
+RC_REGISTER_COMPONENT(ChangeSuspensionOnEnable)
+
+}  // namespace roadcrew
