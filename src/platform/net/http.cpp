@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>

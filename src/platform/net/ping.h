@@ -47,6 +47,9 @@ class Pinger {
   /// Pings a dotted IPv4 address (no name lookup); `done` runs from a later Poll().
   std::uint64_t Ping(std::string ipv4_address, std::chrono::milliseconds timeout,
                      PingCallback done);
+  /// Drops a ping's callback (the echo itself still runs out its time-out). False when it
+  /// had already been delivered.
+  bool Cancel(std::uint64_t id) { return callbacks_.erase(id) > 0; }
   /// Runs the callbacks of finished pings; returns how many ran.
   int Poll();
   int Pending() const { return static_cast<int>(callbacks_.size()); }

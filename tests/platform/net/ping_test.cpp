@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 #include "platform/net/ping.h"
 
@@ -39,6 +40,18 @@ TEST(PingTest, RepeatedPingsEachGetTheirOwnReply) {
   ASSERT_TRUE(pinger.PollUntilIdle(10s));
   EXPECT_EQ(answered, 5);
   EXPECT_TRUE(replies == 5 || replies == 0) << replies;
+}
+
+TEST(PingTest, ACancelledPingNeverCallsBack) {
+  Pinger pinger;
+  bool called = false;
+  const auto id = pinger.Ping("127.0.0.1", 200ms, [&](const PingResult&) { called = true; });
+  EXPECT_TRUE(pinger.Cancel(id));
+  EXPECT_FALSE(pinger.Cancel(id));
+  EXPECT_TRUE(pinger.PollUntilIdle(10ms));
+  std::this_thread::sleep_for(300ms);
+  pinger.Poll();
+  EXPECT_FALSE(called);
 }
 
 TEST(PingTest, ABadAddressFailsAtOnce) {
