@@ -199,7 +199,7 @@ TEST(RetryDelayTest, DoublesFromTheFirstDelayUpToTheCapWithJitterInTheUpperHalf)
 }
 
 TEST_F(UploadTest, KilledMidUploadAgainAndAgainEachEventReachesTheEndpointOnce) {
-  constexpr int kEvents = 120;
+  constexpr int kEvents = 300;
   std::set<std::string> logged;
   {
     AnalyticsSinkOpen opened = AnalyticsSink::Open(dir_, "firebase", {}, nullptr);

@@ -20,6 +20,9 @@ class TestServer {
  public:
   explicit TestServer(const std::function<void(httplib::Server&, TestServer&)>& routes) {
     routes(server_, *this);
+    // One request per connection: kept-alive connections would hold the server's few
+    // threads while other requests wait.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
