@@ -12,6 +12,7 @@
 #include "platform/engine/random.h"
 #include "platform/scene/content_library.h"
 #include "platform/store/prefs.h"
+#include "platform/time/static_event.h"
 
 namespace roadcrew {
 
@@ -80,6 +81,14 @@ bool GameApp::SetUp() {
   };
   // A scene load is a quiet moment: move the store's journal into its file.
   scenes.onSceneLoaded.push_back([this](rc::Scene&) { store_->Checkpoint(); });
+
+  // Every named game event goes into the report, in the order raised.
+  rc::StaticEvent::Observe([this](const char* name) {
+    events_.push_back({{"event", name},
+                       {"frame", frames_},
+                       {"scaledSeconds", engine_->Clock().Time()},
+                       {"realSeconds", engine_->Clock().UnscaledTime()}});
+  });
 
   if (auto error = scenes.LoadBuildList()) return Fail(error->ToString()), false;
   if (auto error = scenes.LoadSceneNow(scenes.BuildList().front())) {
@@ -156,6 +165,7 @@ void GameApp::ShutDown() {
     }
   }
   engine_.reset();
+  rc::StaticEvent::Observe(nullptr);
   ads_.reset();
   audio_.reset();
   physics_.reset();
@@ -188,6 +198,7 @@ nlohmann::json GameApp::BuildReport() const {
                      {"buildMilliseconds", r.buildMilliseconds}});
   }
   report["sceneLoads"] = loads;
+  report["events"] = events_;
 
   nlohmann::json store = nlohmann::json::object();
   for (const auto& entry : store_->Entries()) {

@@ -55,6 +55,7 @@ class GameApp {
   int exitCode_ = 0;
   std::string outcome_ = "running";
   int64_t frames_ = 0;
+  nlohmann::json events_ = nlohmann::json::array();
   std::chrono::steady_clock::time_point wallStart_;
 };
 

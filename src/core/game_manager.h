@@ -29,7 +29,7 @@ class GameManager : public SceneSingleton<GameManager> {
   TestLevel testLevel = TestLevel::No;
   int testLevelNum = 1;
 
-  static inline rc::StaticEvent OnMenuOpened;
+  static inline rc::StaticEvent OnMenuOpened{"GameManager.OnMenuOpened"};
 
   void Awake() override;
   void OnEnable() override;

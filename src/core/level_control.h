@@ -26,7 +26,7 @@ class LevelControl : public rc::Behaviour {
   rc::Ref<rc::GameObject> player;
   rc::Ref<GameManager> gameManager;
 
-  static inline rc::StaticEvent onPlayerInstantiated;
+  static inline rc::StaticEvent onPlayerInstantiated{"LevelControl.onPlayerInstantiated"};
   static inline bool reverseLevel = false;
   static inline int checkpointCounter = 1;
 

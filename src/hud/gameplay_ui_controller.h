@@ -74,9 +74,9 @@ class GameplayUIController : public SceneSingleton<GameplayUIController> {
   int levelNum = 1;
 
   // --- static events ------------------------------------------------------------------------
-  static inline rc::StaticEvent OnPlayClicked;
-  static inline rc::StaticEvent OnMissionComplete;
-  static inline rc::StaticEvent OnNextClicked_;
+  static inline rc::StaticEvent OnPlayClicked{"GameplayUIController.OnPlayClicked"};
+  static inline rc::StaticEvent OnMissionComplete{"GameplayUIController.OnMissionComplete"};
+  static inline rc::StaticEvent OnNextClicked_{"GameplayUIController.OnNextClicked_"};
 
   void OnEnable() override;
   void OnDisable() override;

@@ -21,19 +21,19 @@ class MissionCollider : public rc::Behaviour {
   rc::Ref<rc::Rigidbody> playerRb;
   rc::Ref<CarComponents> playerCarComponents;
 
-  static inline rc::StaticEvent OnMissionCompleted;
-  static inline rc::StaticEvent OnMissionFailed;
-  static inline rc::StaticEvent OnEnteredAttachTrailerTrigger;
-  static inline rc::StaticEvent OnEnteredAccidentCarPickTrigger;
-  static inline rc::StaticEvent OnEnteredPassengerTrigger;
-  static inline rc::StaticEvent OnEnteredDropAsphaltTrigger;
-  static inline rc::StaticEvent OnEnteredStartRollerTrigger;
-  static inline rc::StaticEvent OnEnteredCraneCarPickTrigger;
-  static inline rc::StaticEvent OnEnteredStartFireTruckTrigger;
-  static inline rc::StaticEvent OnEnteredFirstCheckpoint;
-  static inline rc::StaticEvent OnEnteredSecondCheckpoint;
-  static inline rc::StaticEvent OnEnteredThirdCheckpoint;
-  static inline rc::StaticEvent OnEnteredCheckpoint;
+  static inline rc::StaticEvent OnMissionCompleted{"MissionCollider.OnMissionCompleted"};
+  static inline rc::StaticEvent OnMissionFailed{"MissionCollider.OnMissionFailed"};
+  static inline rc::StaticEvent OnEnteredAttachTrailerTrigger{"MissionCollider.OnEnteredAttachTrailerTrigger"};
+  static inline rc::StaticEvent OnEnteredAccidentCarPickTrigger{"MissionCollider.OnEnteredAccidentCarPickTrigger"};
+  static inline rc::StaticEvent OnEnteredPassengerTrigger{"MissionCollider.OnEnteredPassengerTrigger"};
+  static inline rc::StaticEvent OnEnteredDropAsphaltTrigger{"MissionCollider.OnEnteredDropAsphaltTrigger"};
+  static inline rc::StaticEvent OnEnteredStartRollerTrigger{"MissionCollider.OnEnteredStartRollerTrigger"};
+  static inline rc::StaticEvent OnEnteredCraneCarPickTrigger{"MissionCollider.OnEnteredCraneCarPickTrigger"};
+  static inline rc::StaticEvent OnEnteredStartFireTruckTrigger{"MissionCollider.OnEnteredStartFireTruckTrigger"};
+  static inline rc::StaticEvent OnEnteredFirstCheckpoint{"MissionCollider.OnEnteredFirstCheckpoint"};
+  static inline rc::StaticEvent OnEnteredSecondCheckpoint{"MissionCollider.OnEnteredSecondCheckpoint"};
+  static inline rc::StaticEvent OnEnteredThirdCheckpoint{"MissionCollider.OnEnteredThirdCheckpoint"};
+  static inline rc::StaticEvent OnEnteredCheckpoint{"MissionCollider.OnEnteredCheckpoint"};
 
   void Start() override;
   void OnTriggerEnter(rc::Collider& other) override;

@@ -5,6 +5,10 @@
 // removed during the raise and not yet called is skipped. Adding the same
 // handler twice adds it twice and removing removes one, the way multicast
 // delegates behave.
+//
+// An event may carry a name ("MissionCollider.OnMissionCompleted"); when an
+// observer is installed (the program's report, tests), every raise of a named
+// event is told to it first, so a run's mission events can be read in order.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +21,14 @@ namespace rc {
 
 class StaticEvent {
  public:
+  using Observer = std::function<void(const char* name)>;
+
+  StaticEvent() = default;
+  explicit StaticEvent(const char* name) : name_(name) {}
+  const char* Name() const { return name_; }
+  /// Installs the observer of every named event (one for the process; empty to remove).
+  static void Observe(Observer observer) { ObserverSlot() = std::move(observer); }
+
   /// Subscribes `object->method`.
   template <class T>
   void Add(T* object, void (T::*method)()) {
@@ -52,6 +64,7 @@ class StaticEvent {
   }
 
   void Raise() const {
+    if (name_ && ObserverSlot()) ObserverSlot()(name_);
     const auto snapshot = handlers_;
     for (const auto& handler : snapshot) {
       if (!handler->removed) handler->fn();
@@ -84,6 +97,12 @@ class StaticEvent {
     return key;
   }
 
+  static Observer& ObserverSlot() {
+    static Observer observer;
+    return observer;
+  }
+
+  const char* name_ = nullptr;
   std::vector<std::shared_ptr<Handler>> handlers_;
 };
 
