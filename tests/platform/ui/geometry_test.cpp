@@ -216,3 +216,35 @@ TEST_F(TextLayoutTest, RichTextRunsCarryBoldColourAndSize) {
 
 }  // namespace
 }  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+class Labels : public UiTest {};
+
+TEST_F(Labels, ImmediateLabelsDrawOnTopForOneFrame) {
+  GameObject* canvas = MakeCanvas();
+  MakeImage("Backdrop", &canvas->transform(), {0, 0}, {1920, 1080});
+  // A frame-rate readout: middle-left in a strip 2% of the screen tall.
+  ImmediateLabel::Draw({0, 300, 1920, 1080 * 2 / 100.0f}, "16.7 ms (60 fps)",
+                       {1080 * 2 / 20.0f, glm::vec4(1.0f), UiTextAnchor::MiddleLeft});
+  Frame();
+  const DrawList& list = ui_->LastDrawList();
+  ASSERT_GT(list.vertices.size(), 4u);
+  const UiVertex& last = list.vertices.back();
+  EXPECT_EQ(last.color, glm::vec4(1.0f)) << "label glyphs come after the canvas";
+  float top = 1e9f, bottom = -1e9f, left = 1e9f;
+  for (std::size_t i = 4; i < list.vertices.size(); ++i) {
+    top = std::min(top, list.vertices[i].position.y);
+    bottom = std::max(bottom, list.vertices[i].position.y);
+    left = std::min(left, list.vertices[i].position.x);
+  }
+  EXPECT_NEAR((top + bottom) / 2, 300 + 10.8f, 12.0f)
+      << "centred on the strip, text taller than it";
+  EXPECT_LT(left, 12.0f);
+  Frame();
+  EXPECT_EQ(ui_->LastDrawList().vertices.size(), 4u) << "only the backdrop the next frame";
+}
+
+}  // namespace
+}  // namespace rc::test
