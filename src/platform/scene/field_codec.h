@@ -185,12 +185,10 @@ struct FieldCodec<glm::quat> {
   static Json Write(const glm::quat& q);
 };
 
-/// A colour: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
-struct Color {
-  float r = 1, g = 1, b = 1, a = 1;
-  glm::vec4 ToVec4() const { return {r, g, b, a}; }
-  bool operator==(const Color&) const = default;
-};
+/// A colour, linear 0..1 per channel with alpha: the same type the renderer
+/// uses. In content: [r, g, b] or [r, g, b, a], or "#rrggbb" / "#rrggbbaa"
+/// (so every four-number field reads colours too).
+using Color = glm::vec4;
 
 template <>
 struct FieldCodec<Color> {

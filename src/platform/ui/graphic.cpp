@@ -202,7 +202,7 @@ void Text::Populate(UiMesh& mesh, const UiRect& rect, GraphicContext& ctx) {
     cacheKey_ = std::move(key);
     cacheOrigin_ = rect.min;
   }
-  const TextLook look{DrawColor(), static_cast<int>(effect), effectColor.ToVec4(), effectDistance};
+  const TextLook look{DrawColor(), static_cast<int>(effect), effectColor, effectDistance};
   if (!EmitText(mesh, layout_, rect.min - cacheOrigin_, look, ctx.atlas)) ctx.atlasFull = true;
 }
 

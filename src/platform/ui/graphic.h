@@ -44,7 +44,7 @@ class Graphic : public Behaviour {
   glm::vec4 Tint() const { return tint_; }
   void SetTint(glm::vec4 tint) { tint_ = tint; }
   /// color x tint, straight alpha.
-  glm::vec4 DrawColor() const { return color.ToVec4() * tint_; }
+  glm::vec4 DrawColor() const { return color * tint_; }
 
   /// Appends this graphic's triangles for a local rectangle.
   virtual void Populate(UiMesh& mesh, const UiRect& rect, GraphicContext& ctx) = 0;

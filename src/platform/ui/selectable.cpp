@@ -73,7 +73,7 @@ void Selectable::ApplyState(bool instant) {
   if (!g) return;
   if (transition == Transition::ColorTint) {
     const Color* colours[4] = {&normalColor, &highlightedColor, &pressedColor, &disabledColor};
-    const glm::vec4 target = colours[static_cast<int>(state)]->ToVec4() * colorMultiplier;
+    const glm::vec4 target = *colours[static_cast<int>(state)] * colorMultiplier;
     fadeFrom_ = g->Tint();
     fadeTo_ = glm::clamp(target, 0.0f, 1.0f);
     fadeTime_ = instant || fadeDuration <= 0 ? fadeDuration : 0.0f;

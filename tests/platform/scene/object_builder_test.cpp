@@ -25,7 +25,7 @@ class Sample : public Behaviour {
   Mood mood = Mood::Calm;
   glm::vec3 offset{0};
   glm::quat turn{1, 0, 0, 0};
-  Color tint;
+  Color tint{1.0f};
   Ref<GameObject> target;
   Ref<Sample> peer;
   std::vector<Ref<GameObject>> list;

@@ -150,7 +150,7 @@ TEST_F(Dispatch, ColourTintFollowsTheButtonsState) {
   EXPECT_EQ(image->Tint(), glm::vec4(1.0f));
   button->interactable = false;
   Frame();
-  EXPECT_EQ(image->Tint(), button->disabledColor.ToVec4());
+  EXPECT_EQ(image->Tint(), button->disabledColor);
 }
 
 TEST_F(Dispatch, PersistentCallsAndListenersAndRemoveAllListeners) {
