@@ -4,7 +4,7 @@
 
 namespace rc {
 
-glm::mat4 Camera::projectionMatrix(float aspect, float farDistance) const {
+glm::mat4 gfx::Camera::projectionMatrix(float aspect, float farDistance) const {
   if (projection == Projection::Orthographic) {
     const float h = orthographicHeight * 0.5f;
     return glm::ortho(-h * aspect, h * aspect, -h, h, nearPlane, farDistance);
@@ -12,7 +12,7 @@ glm::mat4 Camera::projectionMatrix(float aspect, float farDistance) const {
   return glm::perspective(glm::radians(fieldOfViewDegrees), aspect, nearPlane, farDistance);
 }
 
-glm::vec3 Camera::position() const {
+glm::vec3 gfx::Camera::position() const {
   return glm::vec3(glm::inverse(view)[3]);
 }
 

@@ -20,6 +20,7 @@ enum class ClearMode {
   Nothing,
 };
 
+namespace gfx {
 struct Camera {
   glm::mat4 view{1.0f};  ///< world to camera; the camera looks down its -Z
   Projection projection = Projection::Perspective;
@@ -29,7 +30,7 @@ struct Camera {
   float farPlane = 1000.0f;                ///< metres (the quality's draw distance may cut nearer)
   RectF viewport{0.0f, 0.0f, 1.0f, 1.0f};  ///< fraction of the framebuffer, origin bottom-left
   ClearMode clear = ClearMode::Sky;
-  Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  gfx::Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   int order = 0;  ///< lower draws first
   bool enabled = true;
   std::uint32_t cullingMask = 0xffffffffu;  ///< instances whose layer bit is here are drawn
@@ -37,5 +38,6 @@ struct Camera {
   glm::mat4 projectionMatrix(float aspect, float farDistance) const;
   glm::vec3 position() const;
 };
+}  // namespace gfx
 
 }  // namespace rc

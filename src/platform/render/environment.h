@@ -14,7 +14,7 @@ namespace rc {
 /// The sun: parallel light from one direction, with a shadow map.
 struct DirectionalLight {
   glm::vec3 direction{-0.4f, -0.8f, -0.45f};  ///< the way the light travels (need not be unit)
-  Color color{1.0f, 0.96f, 0.9f, 1.0f};       ///< sRGB
+  gfx::Color color{1.0f, 0.96f, 0.9f, 1.0f};  ///< sRGB
   float intensity = 1.0f;                     ///< multiplier on color
   bool enabled = true;
   bool castShadows = true;
@@ -23,24 +23,24 @@ struct DirectionalLight {
 /// Light that reaches every surface: a sky colour from above and a ground
 /// colour from below, blended by the surface normal.
 struct AmbientLight {
-  Color sky{0.6f, 0.72f, 0.9f, 1.0f};      ///< sRGB
-  Color ground{0.45f, 0.4f, 0.34f, 1.0f};  ///< sRGB
+  gfx::Color sky{0.6f, 0.72f, 0.9f, 1.0f};      ///< sRGB
+  gfx::Color ground{0.45f, 0.4f, 0.34f, 1.0f};  ///< sRGB
   float intensity = 0.38f;
 };
 
 /// Everything needed to draw a sky behind the scene.
 struct SkyParams {
-  Color zenith{0.24f, 0.47f, 0.82f, 1.0f};   ///< sRGB, straight up
-  Color horizon{0.72f, 0.83f, 0.93f, 1.0f};  ///< sRGB, at eye level
-  Color ground{0.45f, 0.44f, 0.42f, 1.0f};   ///< sRGB, below the horizon
-  float horizonSharpness = 3.0f;             ///< larger: thinner horizon band
-  Color sunColor{1.0f, 0.95f, 0.82f, 1.0f};  ///< sRGB
-  float sunSizeDegrees = 1.6f;               ///< angular radius of the disc
-  float sunGlow = 0.35f;                     ///< strength of the halo around the disc
-  float cloudCover = 0.35f;                  ///< 0 clear .. 1 overcast
-  Color cloudColor{1.0f, 1.0f, 1.0f, 1.0f};  ///< sRGB, lit side
-  float cloudScale = 1.0f;                   ///< larger: smaller clouds
-  glm::vec2 cloudOffset{0.0f};               ///< moves the cloud field (wind), in cloud units
+  gfx::Color zenith{0.24f, 0.47f, 0.82f, 1.0f};   ///< sRGB, straight up
+  gfx::Color horizon{0.72f, 0.83f, 0.93f, 1.0f};  ///< sRGB, at eye level
+  gfx::Color ground{0.45f, 0.44f, 0.42f, 1.0f};   ///< sRGB, below the horizon
+  float horizonSharpness = 3.0f;                  ///< larger: thinner horizon band
+  gfx::Color sunColor{1.0f, 0.95f, 0.82f, 1.0f};  ///< sRGB
+  float sunSizeDegrees = 1.6f;                    ///< angular radius of the disc
+  float sunGlow = 0.35f;                          ///< strength of the halo around the disc
+  float cloudCover = 0.35f;                       ///< 0 clear .. 1 overcast
+  gfx::Color cloudColor{1.0f, 1.0f, 1.0f, 1.0f};  ///< sRGB, lit side
+  float cloudScale = 1.0f;                        ///< larger: smaller clouds
+  glm::vec2 cloudOffset{0.0f};                    ///< moves the cloud field (wind), in cloud units
   /// Distance fog towards the horizon colour: fraction of light kept per metre
   /// is exp(-fogDensity * d); 0 switches fog off.
   float fogDensity = 0.0025f;

@@ -20,7 +20,7 @@ namespace rc {
 /// Per-instance data of an instanced draw.
 struct InstanceGpu {
   glm::mat4 model;
-  Color tint;
+  gfx::Color tint;
 };
 
 /// One instanced draw: `count` instances from `first` in FramePlan::instances.
@@ -31,7 +31,7 @@ struct MeshBatch {
   std::uint32_t count = 0;
   std::uint32_t triangles = 0;  ///< per instance
   glm::vec3 meshCenter{0.0f};   ///< outline extrusion centre, mesh space
-  Color outlineColor{1.0f};
+  gfx::Color outlineColor{1.0f};
   float outlineWidth = 0.0f;  ///< pixels
 };
 
@@ -57,7 +57,7 @@ struct ViewPlan {
   glm::vec3 eye{0.0f};
   glm::ivec4 viewport{0};  ///< pixels: x, y (from the bottom), width, height
   ClearMode clear = ClearMode::Sky;
-  Color clearColor{0.0f};
+  gfx::Color clearColor{0.0f};
   float drawDistance = 0.0f;  ///< metres: the far plane actually used
 
   std::vector<MeshBatch> opaque;       ///< instanced, front-to-back by batch

@@ -25,8 +25,8 @@ struct Image {
   const std::uint8_t* at(int x, int y) const {
     return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
   }
-  void set(int x, int y, Color c);
-  Color get(int x, int y) const;
+  void set(int x, int y, gfx::Color c);
+  gfx::Color get(int x, int y) const;
   /// Mirrors the rows (GL reads pixels bottom-up).
   void flipVertically();
 };
@@ -51,11 +51,11 @@ Image makeAsphaltImage(int size = 256, std::uint32_t seed = 1);
 /// Grass: green with blade-scale noise and patches.
 Image makeGrassImage(int size = 256, std::uint32_t seed = 2);
 /// Parallel stripes across U: `stripes` bands alternating the two colours.
-Image makeStripesImage(int size, int stripes, Color a, Color b);
+Image makeStripesImage(int size, int stripes, gfx::Color a, gfx::Color b);
 /// Grey fractal noise that tiles (value in every channel, alpha 1): `cells`
 /// lattice cells across at the coarsest of `octaves` octaves.
 Image makeNoiseImage(int size, int cells, int octaves, std::uint32_t seed);
 /// A checkerboard of `cells` x `cells` squares.
-Image makeCheckerImage(int size, int cells, Color a, Color b);
+Image makeCheckerImage(int size, int cells, gfx::Color a, gfx::Color b);
 
 }  // namespace rc

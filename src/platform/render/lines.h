@@ -16,13 +16,13 @@ namespace rc {
 struct ColorVertex {
   glm::vec3 position;  ///< metres, world space
   glm::vec2 uv;
-  Color color;  ///< sRGB, straight alpha
+  gfx::Color color;  ///< sRGB, straight alpha
 };
 
 struct Line {
   std::vector<glm::vec3> points;  ///< world space, metres; two or more to be drawn
   float width = 0.05f;            ///< metres
-  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  gfx::Color color{1.0f, 1.0f, 1.0f, 1.0f};
   bool visible = true;
   std::uint32_t layer = 1;  ///< layer bit for camera culling masks
 };

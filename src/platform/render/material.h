@@ -16,16 +16,16 @@ enum class BlendMode {
 };
 
 struct Material {
-  Color baseColor{1.0f, 1.0f, 1.0f, 1.0f};  ///< sRGB; alpha is opacity when transparent
-  TextureId texture;                        ///< empty: plain colour
-  glm::vec2 textureOffset{0.0f};            ///< in texture repeats, added after tiling
-  glm::vec2 textureTiling{1.0f};            ///< repeats across the mesh's uv range
-  bool lit = true;                          ///< false: shows baseColor as is (signs, markers)
+  gfx::Color baseColor{1.0f, 1.0f, 1.0f, 1.0f};  ///< sRGB; alpha is opacity when transparent
+  TextureId texture;                             ///< empty: plain colour
+  glm::vec2 textureOffset{0.0f};                 ///< in texture repeats, added after tiling
+  glm::vec2 textureTiling{1.0f};                 ///< repeats across the mesh's uv range
+  bool lit = true;                               ///< false: shows baseColor as is (signs, markers)
   BlendMode blend = BlendMode::Opaque;
-  Color emissive{0.0f, 0.0f, 0.0f, 1.0f};  ///< sRGB light the surface gives off (lamps)
-  float emissiveIntensity = 1.0f;          ///< multiplier on emissive
-  bool doubleSided = false;                ///< draw back faces too (leaves, flags, planes)
-  float specular = 0.25f;                  ///< 0..1 strength of the sun's highlight
+  gfx::Color emissive{0.0f, 0.0f, 0.0f, 1.0f};  ///< sRGB light the surface gives off (lamps)
+  float emissiveIntensity = 1.0f;               ///< multiplier on emissive
+  bool doubleSided = false;                     ///< draw back faces too (leaves, flags, planes)
+  float specular = 0.25f;                       ///< 0..1 strength of the sun's highlight
 };
 
 }  // namespace rc

@@ -19,7 +19,7 @@ namespace rc {
 struct OverlayVertex {
   glm::vec2 position;  ///< pixels from the top-left of the framebuffer
   glm::vec2 uv;
-  Color color;  ///< sRGB, straight alpha; multiplies the texture
+  gfx::Color color;  ///< sRGB, straight alpha; multiplies the texture
 };
 
 /// No clipping: a rectangle larger than any screen.
@@ -42,7 +42,7 @@ class OverlayBatch {
   bool empty() const { return commands.empty(); }
 
   /// A textured, coloured rectangle; uv is the texture's sub-rectangle (0..1).
-  void addQuad(RectF rect, Color color, TextureId texture = {}, RectF uv = {0, 0, 1, 1},
+  void addQuad(RectF rect, gfx::Color color, TextureId texture = {}, RectF uv = {0, 0, 1, 1},
                RectF clip = kNoClip);
   /// Arbitrary triangles (radial fills, rounded shapes): indices are relative
   /// to the first of `verts`.
@@ -65,7 +65,7 @@ struct OverlayDraw {
 struct OverlayGpuVertex {
   glm::vec2 position;
   glm::vec2 uv;
-  Color color;
+  gfx::Color color;
   glm::vec4 clip;
 };
 

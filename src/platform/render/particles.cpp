@@ -99,17 +99,17 @@ EmitterParams confettiPreset() {
   return p;
 }
 
-ParticleSystem::ParticleSystem(EmitterParams params, std::uint32_t seed)
+gfx::ParticleSystem::ParticleSystem(EmitterParams params, std::uint32_t seed)
     : params_(std::move(params)), rng_(seed ? seed : 1) {}
 
-float ParticleSystem::random01() {
+float gfx::ParticleSystem::random01() {
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 17;
   rng_ ^= rng_ << 5;
   return static_cast<float>(rng_ & 0xffffff) / static_cast<float>(0x1000000);
 }
 
-glm::vec3 ParticleSystem::randomShapePoint() {
+glm::vec3 gfx::ParticleSystem::randomShapePoint() {
   switch (params_.shape) {
     case EmitterShape::Point:
       return glm::vec3(0.0f);
@@ -136,7 +136,7 @@ glm::vec3 ParticleSystem::randomShapePoint() {
 }
 
 // A direction inside the spread cone, uniformly over the cone's cap.
-glm::vec3 ParticleSystem::randomDirection() {
+glm::vec3 gfx::ParticleSystem::randomDirection() {
   const glm::vec3 d = glm::normalize(params_.direction);
   const float cosMax = std::cos(glm::radians(std::clamp(params_.spreadDegrees, 0.0f, 180.0f)));
   const float cosT = 1.0f - random01() * (1.0f - cosMax);
@@ -148,7 +148,7 @@ glm::vec3 ParticleSystem::randomDirection() {
   return d * cosT + (u * std::cos(phi) + v * std::sin(phi)) * sinT;
 }
 
-void ParticleSystem::emitOne() {
+void gfx::ParticleSystem::emitOne() {
   if (static_cast<int>(particles_.size()) >= params_.maxParticles) return;
   Particle p;
   p.position = glm::vec3(transform_ * glm::vec4(randomShapePoint(), 1.0f));
@@ -167,23 +167,23 @@ void ParticleSystem::emitOne() {
   particles_.push_back(p);
 }
 
-void ParticleSystem::play() {
+void gfx::ParticleSystem::play() {
   playing_ = true;
   cycleTime_ = 0.0f;
   emitCarry_ = 0.0f;
   emit(params_.burst);
 }
 
-void ParticleSystem::stop(bool clear) {
+void gfx::ParticleSystem::stop(bool clear) {
   playing_ = false;
   if (clear) particles_.clear();
 }
 
-void ParticleSystem::emit(int n) {
+void gfx::ParticleSystem::emit(int n) {
   for (int i = 0; i < n; ++i) emitOne();
 }
 
-void ParticleSystem::update(float dt) {
+void gfx::ParticleSystem::update(float dt) {
   if (dt <= 0.0f) return;
   for (Particle& p : particles_) {
     p.age += dt;

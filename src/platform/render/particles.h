@@ -35,11 +35,12 @@ struct EmitterParams {
   float drag = 0.0f;                      ///< fraction of speed lost per second
   float startSize = 0.2f;                 ///< metres
   float endSize = 0.2f;                   ///< metres
-  Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
-  Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  std::vector<Color> palette;  ///< if set, each particle's colour is multiplied by one of these
-  float spinMin = 0.0f;        ///< radians per second
-  float spinMax = 0.0f;        ///< radians per second
+  gfx::Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
+  gfx::Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+  std::vector<gfx::Color>
+      palette;           ///< if set, each particle's colour is multiplied by one of these
+  float spinMin = 0.0f;  ///< radians per second
+  float spinMax = 0.0f;  ///< radians per second
   EmitterShape shape = EmitterShape::Point;
   float shapeRadius = 0.0f;  ///< metres
   glm::vec3 shapeBox{0.0f};  ///< metres
@@ -60,9 +61,10 @@ struct Particle {
   float lifetime;      ///< seconds
   float rotation;      ///< radians
   float spin;          ///< radians per second
-  Color tint;
+  gfx::Color tint;
 };
 
+namespace gfx {
 class ParticleSystem {
  public:
   explicit ParticleSystem(EmitterParams params = {}, std::uint32_t seed = 1);
@@ -106,10 +108,11 @@ class ParticleSystem {
   float cycleTime_ = 0.0f;  ///< seconds into the current emission cycle
   float emitCarry_ = 0.0f;  ///< fraction of a particle owed from the last update
 };
+}  // namespace gfx
 
 /// Appends one camera-facing quad per live particle. `right` and `up` are the
 /// camera's unit axes in world space.
-void appendBillboards(const ParticleSystem& system, glm::vec3 right, glm::vec3 up,
+void appendBillboards(const gfx::ParticleSystem& system, glm::vec3 right, glm::vec3 up,
                       std::vector<ColorVertex>& vertices, std::vector<std::uint32_t>& indices);
 
 }  // namespace rc

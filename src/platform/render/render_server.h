@@ -49,7 +49,7 @@ namespace rc {
 /// Highlight drawn around an instance.
 struct Outline {
   bool enabled = false;
-  Color color{1.0f, 0.8f, 0.1f, 1.0f};
+  gfx::Color color{1.0f, 0.8f, 0.1f, 1.0f};
   float widthPixels = 3.0f;
 };
 
@@ -58,7 +58,7 @@ struct Instance {
   MeshId mesh;
   MaterialId material;
   glm::mat4 transform{1.0f};  ///< world from mesh, metres
-  Color tint{1.0f};           ///< multiplies the material colour; lets one batch hold many colours
+  gfx::Color tint{1.0f};      ///< multiplies the material colour; lets one batch hold many colours
   bool visible = true;        ///< the renderer's on/off switch
   bool castShadows = true;
   std::uint32_t layer = 1;  ///< layer bit matched against cameras' culling masks
@@ -97,8 +97,8 @@ class RenderServer {
   Instance* instance(InstanceId id) { return instances_.get(id); }
   void destroyInstance(InstanceId id);
 
-  CameraId createCamera(const Camera& camera = {});
-  Camera* camera(CameraId id) { return cameras_.get(id); }
+  CameraId createCamera(const gfx::Camera& camera = {});
+  gfx::Camera* camera(CameraId id) { return cameras_.get(id); }
   void destroyCamera(CameraId id);
 
   LineId createLine(const Line& line = {});
@@ -111,12 +111,12 @@ class RenderServer {
   /// The texture holding a font's atlas, so 2D text in the overlay can draw
   /// from the same glyphs; glyphs added before render() are uploaded in time.
   TextureId fontTexture(FontId id) const;
-  TextId createText(const TextMesh& text);
-  TextMesh* text(TextId id);
+  TextId createText(const gfx::TextMesh& text);
+  gfx::TextMesh* text(TextId id);
   void destroyText(TextId id);
 
   ParticlesId createParticles(const EmitterParams& params, std::uint32_t seed = 1);
-  ParticleSystem* particles(ParticlesId id) { return particles_.get(id); }
+  gfx::ParticleSystem* particles(ParticlesId id) { return particles_.get(id); }
   void destroyParticles(ParticlesId id);
   /// Advances every particle system by dt seconds.
   void updateParticles(float dt);
@@ -153,18 +153,18 @@ class RenderServer {
     std::uint32_t uploadedVersion = 0;
   };
   struct TextRecord {
-    TextMesh desc;
+    gfx::TextMesh desc;
     TextLayout layout;
     std::string laidOutText;
     FontId laidOutFont;
   };
 
-  void planView(const Camera& camera, ViewPlan& view);
-  void planInstances(const Camera& camera, ViewPlan& view, const glm::mat4& viewProj);
-  void planShadow(const Camera& camera, ViewPlan& view);
-  void planLines(const Camera& camera, ViewPlan& view);
-  void planTexts(const Camera& camera, ViewPlan& view);
-  void planParticles(const Camera& camera, ViewPlan& view);
+  void planView(const gfx::Camera& camera, ViewPlan& view);
+  void planInstances(const gfx::Camera& camera, ViewPlan& view, const glm::mat4& viewProj);
+  void planShadow(const gfx::Camera& camera, ViewPlan& view);
+  void planLines(const gfx::Camera& camera, ViewPlan& view);
+  void planTexts(const gfx::Camera& camera, ViewPlan& view);
+  void planParticles(const gfx::Camera& camera, ViewPlan& view);
   void syncFontTextures();
   MeshBatch batchFor(const Instance& inst, const MeshRecord& mesh, const Material& mat) const;
 
@@ -173,11 +173,11 @@ class RenderServer {
   SlotMap<char, TextureId> textures_;
   SlotMap<Material, MaterialId> materials_;
   SlotMap<Instance, InstanceId> instances_;
-  SlotMap<Camera, CameraId> cameras_;
+  SlotMap<gfx::Camera, CameraId> cameras_;
   SlotMap<Line, LineId> lines_;
   SlotMap<FontRecord, FontId> fonts_;
   SlotMap<TextRecord, TextId> texts_;
-  SlotMap<ParticleSystem, ParticlesId> particles_;
+  SlotMap<gfx::ParticleSystem, ParticlesId> particles_;
   TextureId particleTexture_;
 
   DirectionalLight light_;

@@ -14,15 +14,15 @@
 
 namespace rc {
 
-using FontId = Handle<struct FontTag>;
-
 enum class TextAnchor { Top, Middle, Bottom };
 
+namespace gfx {
 struct TextMesh {
   std::string text;  ///< UTF-8; '\n' starts a new line
   FontId font;
   float size = 0.5f;  ///< metres from one line to the next
-  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  gfx::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+
   TextAlign align = TextAlign::Center;
   TextAnchor anchor = TextAnchor::Middle;
   glm::mat4 transform{1.0f};  ///< text runs along +X, lines stack down -Y, readable from +Z
@@ -30,10 +30,11 @@ struct TextMesh {
   bool visible = true;
   std::uint32_t layer = 1;
 };
+}  // namespace gfx
 
 /// Appends the quads of an already laid-out text in world space. `right` and
 /// `up` are the camera axes, used when the text is a billboard.
-void appendTextQuads(const TextMesh& text, const TextLayout& layout, float lineHeightPixels,
+void appendTextQuads(const gfx::TextMesh& text, const TextLayout& layout, float lineHeightPixels,
                      glm::vec3 right, glm::vec3 up, std::vector<ColorVertex>& vertices,
                      std::vector<std::uint32_t>& indices);
 

@@ -1,15 +1,27 @@
 #pragma once
 // Small value types shared by every part of the render server: colours,
 // rectangles and the generation-counted handles that name server objects.
+//
+// The server's colour, camera, particle system and text mesh live in
+// rc::gfx and are reachable unqualified from rc through a using-directive.
+// The scene layer has its own rc::Color, and the render components are
+// rc::Camera, rc::ParticleSystem and rc::TextMesh; code that sees both sides
+// (the components' own files) names the server's types as gfx::Color and so
+// on, and the render headers always spell them that way.
 
-#include <cstdint>
 #include <glm/glm.hpp>
+
+#include "platform/render/handle.h"
 
 namespace rc {
 
+namespace gfx {
 /// A colour as red, green, blue, alpha in 0..1, written in sRGB as artists pick
 /// it; the lit shader converts to linear light itself.
 using Color = glm::vec4;
+}  // namespace gfx
+
+using namespace gfx;  // NOLINT: see the top of this file
 
 /// An axis-aligned rectangle: x, y of its corner and its width, height.
 struct RectF {
@@ -18,26 +30,5 @@ struct RectF {
   float width = 0.0f;
   float height = 0.0f;
 };
-
-/// A handle to an object owned by the render server. It names a slot and the
-/// generation the slot had when the object was made, so a handle to a destroyed
-/// object never reaches a newer object that reuses the slot.
-template <class Tag>
-struct Handle {
-  std::uint32_t index = 0;
-  std::uint32_t generation = 0;  ///< 0 is never issued: a default handle is empty
-
-  bool valid() const { return generation != 0; }
-  friend bool operator==(Handle, Handle) = default;
-};
-
-using MeshId = Handle<struct MeshTag>;
-using TextureId = Handle<struct TextureTag>;
-using MaterialId = Handle<struct MaterialTag>;
-using InstanceId = Handle<struct InstanceTag>;
-using CameraId = Handle<struct CameraTag>;
-using LineId = Handle<struct LineTag>;
-using TextId = Handle<struct TextTag>;
-using ParticlesId = Handle<struct ParticlesTag>;
 
 }  // namespace rc
