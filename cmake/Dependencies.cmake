@@ -31,9 +31,11 @@ add_library(dep_stb INTERFACE)
 target_include_directories(dep_stb SYSTEM INTERFACE /usr/include/stb)
 add_library(dep::stb ALIAS dep_stb)
 
-# cpp-httplib is header-only; tests use it for servers on 127.0.0.1.
+# cpp-httplib: Debian ships its header with a compiled library; tests use it
+# for servers on 127.0.0.1.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(dep_httplib INTERFACE)
-target_link_libraries(dep_httplib INTERFACE Threads::Threads)
+target_link_libraries(dep_httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)
 add_library(dep::httplib ALIAS dep_httplib)
 
 include(GoogleTest)

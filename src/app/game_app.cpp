@@ -7,6 +7,7 @@
 
 #include "app/report.h"
 #include "ads/ads_manager.h"
+#include "analytics/analytics_link.h"
 #include "platform/ads/ad_service.h"
 #include "core/launch_settings.h"
 #include "platform/engine/random.h"
@@ -114,6 +115,19 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
   audio_ = std::move(*audio);
   engine_->AddService(audio_.get());
 
+  net_ = std::make_unique<rc::NetService>();
+  engine_->AddService(net_.get());
+  rc::AnalyticsSettings analytics;
+  analytics.upload.endpoint = options_.analyticsEndpoint;
+  if (options_.remoteConfig.rfind("http://", 0) == 0 || options_.remoteConfig.rfind("https://", 0) == 0) {
+    analytics.remote_config.url = options_.remoteConfig;
+  } else if (!options_.remoteConfig.empty()) {
+    analytics.remote_config.file = options_.remoteConfig;
+  }
+  analytics_ = std::make_unique<rc::AnalyticsService>(folders_.data, analytics, &net_->Http());
+  engine_->AddService(analytics_.get());
+  AnalyticsLink::Bind(analytics_.get());
+
   ads_ = std::make_unique<rc::AdService>(engine_->Clock());
   rc::AdNetworkSettings mediation;
   mediation.seed = options_.seed;
@@ -167,6 +181,9 @@ void GameApp::ShutDown() {
   engine_.reset();
   rc::StaticEvent::Observe(nullptr);
   ads_.reset();
+  AnalyticsLink::Bind(nullptr);
+  analytics_.reset();
+  net_.reset();
   audio_.reset();
   physics_.reset();
   input_.reset();

@@ -14,6 +14,8 @@
 #include "app/log_capture.h"
 #include "app/options.h"
 #include "platform/ads/ad_service.h"
+#include "platform/analytics/analytics_service.h"
+#include "platform/net/net_service.h"
 #include "platform/audio/audio_service.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_service.h"
@@ -52,6 +54,8 @@ class GameApp {
   std::unique_ptr<rc::PhysicsService> physics_;
   std::unique_ptr<rc::AudioService> audio_;
   std::unique_ptr<rc::AdService> ads_;
+  std::unique_ptr<rc::NetService> net_;
+  std::unique_ptr<rc::AnalyticsService> analytics_;
   int exitCode_ = 0;
   std::string outcome_ = "running";
   int64_t frames_ = 0;

@@ -43,6 +43,11 @@ ParseResult ParseOptions(int argc, char** argv) {
   std::string adFill = "always";
   app.add_option("--ad-fill", adFill, "simulated ad networks fill: always, never or rate:0..1")
       ->type_name("MODE");
+  app.add_option("--analytics-endpoint", o.analyticsEndpoint,
+                 "upload analytics batches to URL (default: kept in the data folder only)")
+      ->type_name("URL");
+  app.add_option("--remote-config", o.remoteConfig, "read remote-config values from URL or FILE")
+      ->type_name("URL|FILE");
   app.add_option("--width", o.width, "window or offscreen width in pixels")
       ->check(CLI::Range(320, 7680));
   app.add_option("--height", o.height, "window or offscreen height in pixels")

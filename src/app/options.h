@@ -29,6 +29,8 @@ struct LaunchOptions {
   bool autopilot = false;
   std::optional<std::filesystem::path> script;
   rc::AdFill adFill;  // how the simulated ad networks fill
+  std::string analyticsEndpoint;  // where analytics batches are uploaded; empty: kept locally
+  std::string remoteConfig;       // remote-config address (http/https) or local file
   int width = 1280;
   int height = 720;
 };
