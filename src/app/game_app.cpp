@@ -10,6 +10,9 @@
 #include "analytics/analytics_link.h"
 #include "platform/ads/ad_service.h"
 #include "core/launch_settings.h"
+#include "core/settings_manager.h"
+#include "platform/vehicle/mobile_controls.h"
+#include "app/window_settings.h"
 #include "platform/engine/random.h"
 #include "platform/scene/content_library.h"
 #include "platform/store/prefs.h"
@@ -98,16 +101,47 @@ bool GameApp::SetUp() {
   return true;
 }
 
-// Services take part in the frame in the order they are added: input first.
+bool GameApp::OpenWindow() {
+  if (options_.headless) {
+    render_ = rc::RenderService::CreateHeadless();
+    return true;
+  }
+  WindowSettings saved = WindowSettings::Load(folders_.config);
+  rc::WindowOptions window;
+  window.title = "Roadcrew";
+  window.offscreen = options_.offscreen;
+  window.width = options_.offscreen || options_.sizeGiven ? options_.width : saved.width;
+  window.height = options_.offscreen || options_.sizeGiven ? options_.height : saved.height;
+  window.fullscreen = !options_.offscreen && saved.fullscreen;
+  auto opened = rc::Window::open(window);
+  if (!opened) {
+    Fail(opened.error());
+    return false;
+  }
+  window_ = std::move(*opened);
+  spdlog::info("Window {}x{} ({})", window_->drawableSize().x, window_->drawableSize().y,
+               window_->driverDescription());
+  auto render = rc::RenderService::CreateForWindow(*window_);
+  if (!render) {
+    Fail(render.error());
+    return false;
+  }
+  render_ = std::move(*render);
+  return true;
+}
+
+// Services take part in the frame in the order they are added: input first,
+// the interface just before the renderer that draws what it laid out.
 bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
-  input_ = std::make_unique<rc::InputService>(options_.headless);
+  if (!OpenWindow()) return false;
+  input_ = std::make_unique<rc::InputService>(SimulatedClock());
   input_->onQuit = [this] { device_->Quit(); };
   engine_->AddService(input_.get());
 
   physics_ = std::make_unique<rc::PhysicsService>(*engine_);
   engine_->AddService(physics_.get());
 
-  auto audio = rc::AudioService::Open(engine_->Clock(), contentRoot / "audio", options_.headless);
+  auto audio = rc::AudioService::Open(engine_->Clock(), contentRoot / "audio", SimulatedClock());
   if (!audio) {
     Fail(audio.error());
     return false;
@@ -134,6 +168,11 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
   mediation.fill = options_.adFill;
   ads_->Configure(AdsManager::kMediationNetwork, mediation);
   engine_->AddService(ads_.get());
+
+  ui_ = std::make_unique<rc::UiService>(render_->Server(), input_->State());
+  engine_->AddService(ui_.get());
+  engine_->AddService(render_.get());
+  SettingsManager::applyQuality = [this](int level) { render_->SetQuality(level); };
   return true;
 }
 
@@ -157,15 +196,58 @@ void GameApp::RunFrames() {
   auto last = wallStart_;
   while (!ShouldStop()) {
     double frameSeconds = kHeadlessFrameSeconds;
-    if (!options_.headless) {
+    if (!SimulatedClock()) {
       const auto now = std::chrono::steady_clock::now();
       frameSeconds = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    if (window_) {
+      const glm::ivec2 size = window_->drawableSize();
+      ui_->SetScreenSize(size);
+      rc::MobileControls::SetScreenWidth(static_cast<float>(size.x));
+      window_->setScreenSaver(device_->screen_sleep() != rc::ScreenSleep::kNever);
+    }
     engine_->RunFrame(frameSeconds);
     ++frames_;
-    if (options_.headless) Pace();
+    AfterFrame();
+    if (SimulatedClock()) Pace();
   }
+  if (options_.screenshot) TakeScreenshot(*options_.screenshot);
+}
+
+void GameApp::AfterFrame() {
+  if (window_) HandleWindowKeys();
+  if (options_.screenshotEvery && engine_->Clock().UnscaledTime() + 1e-9 >= nextScreenshotAt_) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame_%04d.png", screenshotIndex_++);
+    TakeScreenshot(*options_.screenshotDir / name);
+    nextScreenshotAt_ += *options_.screenshotEvery;
+  }
+  // The last frame stays unshown when a screenshot of it is still to be taken.
+  if (window_ && !(options_.screenshot && ShouldStop())) render_->Present();
+}
+
+void GameApp::TakeScreenshot(const std::filesystem::path& file) {
+  if (!window_) {
+    spdlog::warn("No screenshot in a headless run: {}", file.string());
+    return;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::string error;
+  if (!render_->SaveScreenshot(file.string(), &error)) {
+    Fail("cannot save the screenshot " + file.string() + ": " + error);
+    return;
+  }
+  spdlog::info("Screenshot {}", file.string());
+}
+
+void GameApp::HandleWindowKeys() {
+  if (!rc::Input::GetKeyDown(rc::Key::F11)) return;
+  window_->toggleFullscreen();
+  WindowSettings settings = WindowSettings::Load(folders_.config);
+  settings.fullscreen = window_->fullscreen();
+  settings.Save(folders_.config);
 }
 
 void GameApp::ShutDown() {
@@ -178,15 +260,25 @@ void GameApp::ShutDown() {
       Fail(error);
     }
   }
+  if (window_ && !window_->fullscreen() && !options_.offscreen) {
+    WindowSettings settings = WindowSettings::Load(folders_.config);
+    settings.width = window_->windowSize().x;
+    settings.height = window_->windowSize().y;
+    settings.Save(folders_.config);
+  }
+  SettingsManager::applyQuality = nullptr;
   engine_.reset();
   rc::StaticEvent::Observe(nullptr);
   ads_.reset();
   AnalyticsLink::Bind(nullptr);
   analytics_.reset();
   net_.reset();
+  ui_.reset();
+  render_.reset();
   audio_.reset();
   physics_.reset();
   input_.reset();
+  window_.reset();
   rc::Prefs::Bind(nullptr);
   rc::Device::Bind(nullptr);
 }
@@ -201,6 +293,13 @@ nlohmann::json GameApp::BuildReport() const {
   report["wallSeconds"] =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   report["headless"] = options_.headless;
+  if (render_) {
+    const rc::RenderTotals& totals = render_->Totals();
+    report["render"] = {{"frames", totals.frames},
+                        {"cpuMillisecondsMean", totals.frames ? totals.cpuMillisecondsSum / static_cast<double>(totals.frames) : 0.0},
+                        {"cpuMillisecondsMax", totals.cpuMillisecondsMax},
+                        {"drawCallsMean", totals.frames ? static_cast<double>(totals.drawCallsSum) / static_cast<double>(totals.frames) : 0.0}};
+  }
   report["seed"] = options_.seed;
 
   nlohmann::json loads = nlohmann::json::array();
@@ -232,9 +331,6 @@ nlohmann::json GameApp::BuildReport() const {
 }
 
 int GameApp::Run() {
-  if (!options_.headless) {
-    return Fail("the window is not available in this build yet; run with --headless");
-  }
   if (SetUp()) RunFrames();
   ShutDown();
   return exitCode_;

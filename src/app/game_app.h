@@ -19,6 +19,9 @@
 #include "platform/audio/audio_service.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_service.h"
+#include "platform/render/render_service.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_service.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/engine/engine.h"
@@ -37,6 +40,11 @@ class GameApp {
  private:
   bool SetUp();
   bool StartServices(const std::filesystem::path& contentRoot);
+  bool OpenWindow();
+  bool SimulatedClock() const { return options_.headless || options_.offscreen; }
+  void AfterFrame();
+  void TakeScreenshot(const std::filesystem::path& file);
+  void HandleWindowKeys();
   void RunFrames();
   bool ShouldStop() const;
   void Pace();
@@ -56,6 +64,11 @@ class GameApp {
   std::unique_ptr<rc::AdService> ads_;
   std::unique_ptr<rc::NetService> net_;
   std::unique_ptr<rc::AnalyticsService> analytics_;
+  std::unique_ptr<rc::Window> window_;
+  std::unique_ptr<rc::RenderService> render_;
+  std::unique_ptr<rc::UiService> ui_;
+  double nextScreenshotAt_ = 0.0;
+  int screenshotIndex_ = 0;
   int exitCode_ = 0;
   std::string outcome_ = "running";
   int64_t frames_ = 0;

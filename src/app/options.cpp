@@ -48,10 +48,10 @@ ParseResult ParseOptions(int argc, char** argv) {
       ->type_name("URL");
   app.add_option("--remote-config", o.remoteConfig, "read remote-config values from URL or FILE")
       ->type_name("URL|FILE");
-  app.add_option("--width", o.width, "window or offscreen width in pixels")
-      ->check(CLI::Range(320, 7680));
-  app.add_option("--height", o.height, "window or offscreen height in pixels")
-      ->check(CLI::Range(240, 4320));
+  auto* width = app.add_option("--width", o.width, "window or offscreen width in pixels")
+                    ->check(CLI::Range(320, 7680));
+  auto* height = app.add_option("--height", o.height, "window or offscreen height in pixels")
+                     ->check(CLI::Range(240, 4320));
   app.get_formatter()->column_width(34);
 
   ParseResult result;
@@ -87,6 +87,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     result.exitCode = 2;
     return result;
   }
+  o.sizeGiven = width->count() > 0 || height->count() > 0;
   result.options = o;
   return result;
 }

@@ -33,6 +33,7 @@ struct LaunchOptions {
   std::string remoteConfig;       // remote-config address (http/https) or local file
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --width or --height was on the command line
 };
 
 struct ParseResult {

@@ -105,6 +105,21 @@ glm::ivec2 Window::drawableSize() const {
   return size;
 }
 
+glm::ivec2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+void Window::setScreenSaver(bool allowed) {
+  if (allowed == (SDL_IsScreenSaverEnabled() == SDL_TRUE)) return;
+  if (allowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
 bool Window::setFullscreen(bool on) {
   if (offscreen_) return false;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

@@ -37,6 +37,10 @@ class Window {
 
   /// The framebuffer size in pixels, which can exceed the window size on HiDPI screens.
   glm::ivec2 drawableSize() const;
+  /// The window's size in screen coordinates (what the player resized it to).
+  glm::ivec2 windowSize() const;
+  /// Lets the desktop's screen saver and screen dimming run, or keeps the screen awake.
+  void setScreenSaver(bool allowed);
   bool fullscreen() const { return fullscreen_; }
   /// Switches between a window and desktop fullscreen; false if SDL refused.
   bool setFullscreen(bool on);
