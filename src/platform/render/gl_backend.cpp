@@ -196,6 +196,10 @@ struct SceneTarget {
   }
 };
 
+bool mirroredView(const ViewPlan& view) {
+  return glm::determinant(glm::mat3(view.view)) < 0.0f;
+}
+
 class GlBackend final : public RenderBackend {
  public:
   bool init(std::string& error);
@@ -781,7 +785,9 @@ void GlBackend::drawView(const FramePlan& plan, const ViewPlan& view) {
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  // A mirrored view (a left-handed world seen through the right-handed
+  // camera space) turns counter-clockwise triangles clockwise on screen.
+  glFrontFace(mirroredView(view) ? GL_CW : GL_CCW);
 
   ++viewStamp_;
   for (const MeshBatch& b : view.opaque) drawMeshBatch(plan, view, b);

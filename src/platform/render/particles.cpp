@@ -167,6 +167,18 @@ void gfx::ParticleSystem::emitOne() {
   particles_.push_back(p);
 }
 
+void gfx::ParticleSystem::setTransform(const glm::mat4& worldFromEmitter) {
+  if (params_.localSpace && !particles_.empty()) {
+    const glm::mat4 move = worldFromEmitter * glm::inverse(transform_);
+    const glm::mat3 turn(move);
+    for (Particle& p : particles_) {
+      p.position = glm::vec3(move * glm::vec4(p.position, 1.0f));
+      p.velocity = turn * p.velocity;
+    }
+  }
+  transform_ = worldFromEmitter;
+}
+
 void gfx::ParticleSystem::play() {
   playing_ = true;
   cycleTime_ = 0.0f;

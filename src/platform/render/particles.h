@@ -45,8 +45,9 @@ struct EmitterParams {
   float shapeRadius = 0.0f;  ///< metres
   glm::vec3 shapeBox{0.0f};  ///< metres
   int maxParticles = 500;
-  bool additive = false;   ///< adds light (sparks, fire) instead of blending over
-  bool roundShape = true;  ///< soft round spots; false draws plain squares (confetti)
+  bool additive = false;    ///< adds light (sparks, fire) instead of blending over
+  bool roundShape = true;   ///< soft round spots; false draws plain squares (confetti)
+  bool localSpace = false;  ///< live particles move with the emitter (a jet on a turning nozzle)
 };
 
 EmitterParams smokePreset();
@@ -79,7 +80,8 @@ class ParticleSystem {
   void update(float dt);
 
   /// Where the emitter is: position and orientation of its shape, in the world.
-  void setTransform(const glm::mat4& worldFromEmitter) { transform_ = worldFromEmitter; }
+  /// With localSpace, live particles are carried along by the move.
+  void setTransform(const glm::mat4& worldFromEmitter);
   const glm::mat4& transform() const { return transform_; }
 
   bool isPlaying() const { return playing_ || !particles_.empty(); }

@@ -2,12 +2,12 @@
 // Small value types shared by every part of the render server: colours,
 // rectangles and the generation-counted handles that name server objects.
 //
-// The server's colour, camera, particle system and text mesh live in
-// rc::gfx and are reachable unqualified from rc through a using-directive.
-// The scene layer has its own rc::Color, and the render components are
-// rc::Camera, rc::ParticleSystem and rc::TextMesh; code that sees both sides
-// (the components' own files) names the server's types as gfx::Color and so
-// on, and the render headers always spell them that way.
+// The server's camera, particle system and text mesh (and its colour, the
+// same glm::vec4 the scene layer calls Color) live in rc::gfx and are
+// reachable unqualified from rc through a using-directive. The render
+// components are rc::Camera, rc::ParticleSystem and rc::TextMesh; code that
+// sees both sides (the components' own files) names the server's types as
+// gfx::Camera and so on, and the render headers always spell them that way.
 
 #include <glm/glm.hpp>
 
