@@ -28,13 +28,15 @@ void AdsManager::Start() {
   network->Initialize(MaxSdkKey);
 }
 
-void AdsManager::Update() { TimeDuration += rc::Time::deltaTime(); }
+void AdsManager::Update() {
+  TimeDuration += rc::Time::deltaTime();
+}
 
 void AdsManager::OnSdkInitialized() {
   spdlog::info("MAX SDK Initialized");
   rc::AdNetwork* network = Network();
-  loadedToken_ = network->onLoaded.Add(
-      [this](const std::string& id, const rc::AdInfo&) { OnLoaded(id); });
+  loadedToken_ =
+      network->onLoaded.Add([this](const std::string& id, const rc::AdInfo&) { OnLoaded(id); });
   loadFailedToken_ = network->onLoadFailed.Add([this](const std::string& id, int code) {
     if (id == AppOpenAdUnitId) spdlog::info("App open ad failed to load with error code: {}", code);
   });
@@ -44,22 +46,26 @@ void AdsManager::OnSdkInitialized() {
 
 void AdsManager::OnLoaded(const std::string& adUnitId) {
   if (adUnitId == AppOpenAdUnitId) spdlog::info("App open ad loaded");
-  if (adUnitId == BannerAdUnitId && bannerWanted_) Network()->Show(BannerAdUnitId);
 }
 
-void AdsManager::InitializeBannerAds() { Network()->Load(rc::AdFormat::Banner, BannerAdUnitId); }
+void AdsManager::InitializeBannerAds() {
+  Network()->CreateBanner(rc::AdFormat::Banner, BannerAdUnitId, rc::BannerPosition::TopCenter);
+  if (bannerWanted_) Network()->ShowBanner(BannerAdUnitId);
+}
 
-void AdsManager::InitializeAppOpenAds() { LoadAppOpen(); }
+void AdsManager::InitializeAppOpenAds() {
+  LoadAppOpen();
+}
 
 void AdsManager::ShowBanner() {
   bannerWanted_ = true;
   rc::AdNetwork* network = Network();
-  if (network && network->IsReady(BannerAdUnitId)) network->Show(BannerAdUnitId);
+  if (network) network->ShowBanner(BannerAdUnitId);
 }
 
 void AdsManager::HideBanner() {
   bannerWanted_ = false;
-  if (rc::AdNetwork* network = Network()) network->Hide(BannerAdUnitId);
+  if (rc::AdNetwork* network = Network()) network->HideBanner(BannerAdUnitId);
 }
 
 void AdsManager::LoadAppOpen() {

@@ -4,16 +4,71 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace rc {
 
 namespace {
-constexpr int kErrorNoFill = 204;
-constexpr int kErrorNotReady = -24;
-constexpr int kErrorNotInitialized = -5603;
 
-bool IsFullScreen(AdFormat f) { return f != AdFormat::Banner && f != AdFormat::MRec; }
+bool ParseNumber(const std::string& text, double& out) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  double value = 0.0;
+  if (!ParseNumber(text, value) || value < 0.0 || value > 86400.0) return false;
+  out = value;
+  return true;
+}
+
+std::string Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  return std::string(text);
+}
+
+// One "key=value" pair of a settings text; false when the key is unknown or
+// the value is not of its kind.
+bool ApplyPair(const std::string& key, const std::string& value, AdNetworkSettings& s) {
+  if (key == "fill") return AdFill::Parse(value, s.fill);
+  if (key == "show") return AdFill::Parse(value, s.showFill);
+  if (key == "init") return ParseSeconds(value, s.initSeconds);
+  if (key == "load") return ParseSeconds(value, s.loadSeconds);
+  if (key == "display") return ParseSeconds(value, s.displaySeconds);
+  if (key == "close") return AdClose::Parse(value, s.close);
+  if (key == "rewards") {
+    double n = 0.0;
+    if (!ParseNumber(value, n) || n != std::floor(n) || n < 0 || n > 10) return false;
+    s.rewardReports = static_cast<int>(n);
+    return true;
+  }
+  if (key == "revenue") {
+    double usd = 0.0;
+    if (!ParseNumber(value, usd) || usd < 0.0 || usd > 1000.0) return false;
+    s.revenuePerImpression = usd;
+    return true;
+  }
+  if (key == "seed") {
+    if (value.empty() || !std::all_of(value.begin(), value.end(), ::isdigit)) return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
+    if (errno == ERANGE) return false;
+    s.seed = seed;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* AdFormatName(AdFormat format) {
@@ -32,6 +87,10 @@ const char* AdFormatName(AdFormat format) {
   return "UNKNOWN";
 }
 
+bool IsFullScreen(AdFormat format) {
+  return format != AdFormat::Banner && format != AdFormat::MRec;
+}
+
 bool AdFill::Parse(const std::string& text, AdFill& out) {
   if (text == "always") {
     out = {Mode::Always, 1.0};
@@ -42,16 +101,54 @@ bool AdFill::Parse(const std::string& text, AdFill& out) {
     return true;
   }
   if (text.rfind("rate:", 0) != 0) return false;
-  const std::string number = text.substr(5);
-  char* end = nullptr;
-  const double rate = std::strtod(number.c_str(), &end);
-  if (number.empty() || *end != '\0' || !(rate >= 0.0 && rate <= 1.0)) return false;
+  double rate = 0.0;
+  if (!ParseNumber(text.substr(5), rate) || !(rate >= 0.0 && rate <= 1.0)) return false;
   out = {Mode::Rate, rate};
+  return true;
+}
+
+bool AdClose::Parse(const std::string& text, AdClose& out) {
+  if (text == "end") {
+    out = {Mode::AtEnd, 0.0};
+    return true;
+  }
+  if (text == "manual") {
+    out = {Mode::Manual, 0.0};
+    return true;
+  }
+  double seconds = 0.0;
+  if (!ParseSeconds(text, seconds)) return false;
+  out = {Mode::After, seconds};
+  return true;
+}
+
+bool AdNetworkSettings::Parse(std::string_view text, AdNetworkSettings& out, std::string& error) {
+  AdNetworkSettings parsed = out;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string pair = Trim(text.substr(0, comma));
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (pair.empty()) continue;
+    const size_t equals = pair.find('=');
+    if (equals == std::string::npos ||
+        !ApplyPair(Trim(pair.substr(0, equals)), Trim(pair.substr(equals + 1)), parsed)) {
+      error = "'" + pair +
+              "' is not one of fill=, show= (always, never, rate:0..1), init=, load=, display= "
+              "(seconds), close= (end, manual, seconds), rewards= (0..10), revenue=, seed=";
+      return false;
+    }
+  }
+  out = std::move(parsed);
   return true;
 }
 
 AdNetwork::AdNetwork(AdNetworkSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed) {}
+
+void AdNetwork::SetSettings(AdNetworkSettings settings) {
+  if (settings.seed != settings_.seed) random_.seed(settings.seed);
+  settings_ = std::move(settings);
+}
 
 std::string AdNetwork::Mask(const std::string& secret) {
   return secret.substr(0, std::min<size_t>(4, secret.size())) + "… (" +
@@ -69,6 +166,16 @@ bool AdNetwork::IsValidAdUnitId(const std::string& id) {
          std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
+bool AdNetwork::AcceptsUnit(const std::string& adUnitId) const {
+  const bool valid =
+      settings_.isValidAdUnitId ? settings_.isValidAdUnitId(adUnitId) : IsValidAdUnitId(adUnitId);
+  if (!valid) {
+    spdlog::warn("{}: the ad unit id {} is not of this network's form; nothing is loaded",
+                 settings_.networkName, Mask(adUnitId));
+  }
+  return valid;
+}
+
 void AdNetwork::Initialize(const std::string& sdkKey) {
   if (initialized_ || initializing_) return;
   if (!IsValidSdkKey(sdkKey)) {
@@ -80,33 +187,42 @@ void AdNetwork::Initialize(const std::string& sdkKey) {
   initDueAt_ = now_ + settings_.initSeconds;
 }
 
-bool AdNetwork::DecideFill() {
-  switch (settings_.fill.mode) {
+bool AdNetwork::Decide(const AdFill& fill) {
+  switch (fill.mode) {
     case AdFill::Mode::Always:
       return true;
     case AdFill::Mode::Never:
       return false;
     case AdFill::Mode::Rate:
-      return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.fill.rate;
+      return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < fill.rate;
   }
   return false;
+}
+
+void AdNetwork::StartLoad(const std::string& adUnitId, Unit& unit) {
+  if (!initialized_) {
+    onLoadFailed.Raise(adUnitId, AdError::kNotInitialized);
+    return;
+  }
+  if (!AcceptsUnit(adUnitId)) {
+    onLoadFailed.Raise(adUnitId, AdError::kInvalidAdUnit);
+    return;
+  }
+  unit.loading = true;
+  unit.dueAt = now_ + settings_.loadSeconds;
 }
 
 void AdNetwork::Load(AdFormat format, const std::string& adUnitId) {
   Unit& unit = units_[adUnitId];
   unit.format = format;
-  if (!initialized_) {
-    onLoadFailed.Raise(adUnitId, kErrorNotInitialized);
-    return;
-  }
   if (unit.loading || unit.loaded) return;
-  unit.loading = true;
-  unit.dueAt = now_ + settings_.loadSeconds;
+  StartLoad(adUnitId, unit);
 }
 
 bool AdNetwork::IsReady(const std::string& adUnitId) const {
   auto it = units_.find(adUnitId);
-  return it != units_.end() && it->second.loaded && !it->second.visible;
+  return it != units_.end() && IsFullScreen(it->second.format) && it->second.loaded &&
+         !it->second.visible;
 }
 
 AdInfo AdNetwork::InfoFor(const std::string& adUnitId, const Unit& unit) const {
@@ -116,55 +232,157 @@ AdInfo AdNetwork::InfoFor(const std::string& adUnitId, const Unit& unit) const {
 
 void AdNetwork::Show(const std::string& adUnitId) {
   auto it = units_.find(adUnitId);
-  if (it == units_.end() || !it->second.loaded || it->second.visible ||
-      (IsFullScreen(it->second.format) && fullScreen_)) {
-    onDisplayFailed.Raise(adUnitId, kErrorNotReady);
+  if (it == units_.end() || !IsFullScreen(it->second.format) || !it->second.loaded ||
+      it->second.visible || fullScreen_) {
+    onDisplayFailed.Raise(adUnitId, AdError::kNotReady);
     return;
   }
   Unit& unit = it->second;
-  unit.visible = true;
-  const AdInfo info = InfoFor(adUnitId, unit);
-  if (IsFullScreen(unit.format)) {
-    fullScreen_ = adUnitId;
-    unit.dueAt = now_ + settings_.displaySeconds;
+  if (!Decide(settings_.showFill)) {
+    // A creative that fails to display is spent, as a real SDK's is.
+    unit.loaded = false;
+    onDisplayFailed.Raise(adUnitId, AdError::kDisplayFailed);
+    return;
   }
+  unit.visible = true;
+  unit.rewardGiven = false;
+  unit.shownAt = now_;
+  fullScreen_ = adUnitId;
+  const AdInfo info = InfoFor(adUnitId, unit);
   onDisplayed.Raise(adUnitId, info);
   onRevenuePaid.Raise(adUnitId, info);
 }
 
-void AdNetwork::Finish(const std::string& adUnitId, Unit& unit) {
+void AdNetwork::Destroy(const std::string& adUnitId) {
+  if (fullScreen_ == adUnitId) fullScreen_.reset();
+  units_.erase(adUnitId);
+}
+
+void AdNetwork::CreateBanner(AdFormat format, const std::string& adUnitId,
+                             BannerPosition position) {
+  Unit& unit = units_[adUnitId];
+  unit.format = format;
+  unit.position = position;
+  if (unit.loading || unit.loaded) return;
+  StartLoad(adUnitId, unit);
+}
+
+void AdNetwork::SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                        const std::string& value) {
+  if (auto it = units_.find(adUnitId); it != units_.end()) it->second.extra[key] = value;
+}
+
+void AdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, std::array<float, 4> rgba) {
+  if (auto it = units_.find(adUnitId); it != units_.end()) it->second.background = rgba;
+}
+
+void AdNetwork::DisplayBanner(const std::string& adUnitId) {
+  Unit& unit = units_.at(adUnitId);
+  unit.visible = true;
   const AdInfo info = InfoFor(adUnitId, unit);
+  onDisplayed.Raise(adUnitId, info);
+  onRevenuePaid.Raise(adUnitId, info);
+}
+
+void AdNetwork::ShowBanner(const std::string& adUnitId) {
+  auto it = units_.find(adUnitId);
+  if (it == units_.end() || IsFullScreen(it->second.format)) return;
+  it->second.bannerWanted = true;
+  if (it->second.loaded && !it->second.visible) DisplayBanner(adUnitId);
+}
+
+void AdNetwork::HideBanner(const std::string& adUnitId) {
+  auto it = units_.find(adUnitId);
+  if (it == units_.end() || IsFullScreen(it->second.format)) return;
+  it->second.bannerWanted = false;
+  it->second.visible = false;
+}
+
+void AdNetwork::Finish(const std::string& adUnitId) {
+  auto it = units_.find(adUnitId);
+  if (it == units_.end()) return;
+  Unit& unit = it->second;
+  const AdInfo info = InfoFor(adUnitId, unit);
+  // A shown full-screen ad is used up.
   unit.visible = false;
-  // A shown full-screen ad is used up; a banner keeps its creative.
-  if (IsFullScreen(unit.format)) {
-    unit.loaded = false;
-    fullScreen_.reset();
-  }
+  unit.loaded = false;
+  fullScreen_.reset();
   onHidden.Raise(adUnitId, info);
 }
 
-void AdNetwork::Hide(const std::string& adUnitId) {
-  auto it = units_.find(adUnitId);
-  if (it == units_.end() || !it->second.visible) return;
-  Finish(adUnitId, it->second);
+void AdNetwork::CloseShowing() {
+  if (fullScreen_) Finish(*fullScreen_);
 }
 
-void AdNetwork::CloseShowing() {
-  if (fullScreen_) Hide(*fullScreen_);
+void AdNetwork::ClickShowing() {
+  if (!fullScreen_) return;
+  onClicked.Raise(*fullScreen_, InfoFor(*fullScreen_, units_.at(*fullScreen_)));
 }
 
 std::optional<AdNetwork::Showing> AdNetwork::ShowingAd() const {
   if (!fullScreen_) return std::nullopt;
   const Unit& unit = units_.at(*fullScreen_);
-  return Showing{*fullScreen_, unit.format, std::max(0.0, unit.dueAt - now_)};
+  return Showing{*fullScreen_, unit.format,
+                 std::max(0.0, unit.shownAt + settings_.displaySeconds - now_)};
 }
 
-std::vector<std::string> AdNetwork::VisibleBanners() const {
-  std::vector<std::string> out;
+std::vector<AdNetwork::BannerView> AdNetwork::VisibleBanners() const {
+  std::vector<BannerView> out;
   for (const auto& [id, unit] : units_) {
-    if (unit.visible && !IsFullScreen(unit.format)) out.push_back(id);
+    if (unit.visible && !IsFullScreen(unit.format)) {
+      out.push_back({id, unit.format, unit.position, unit.background, unit.extra});
+    }
   }
   return out;
+}
+
+double AdNetwork::CloseAt() const {
+  switch (settings_.close.mode) {
+    case AdClose::Mode::AtEnd:
+      return settings_.displaySeconds;
+    case AdClose::Mode::Manual:
+      return INFINITY;
+    case AdClose::Mode::After:
+      return settings_.close.seconds;
+  }
+  return settings_.displaySeconds;
+}
+
+void AdNetwork::FinishLoad(const std::string& adUnitId) {
+  auto it = units_.find(adUnitId);
+  if (it == units_.end() || !it->second.loading) return;
+  Unit& unit = it->second;
+  unit.loading = false;
+  if (!Decide(settings_.fill)) {
+    // Banners refresh by themselves; full-screen formats wait for the next request.
+    if (!IsFullScreen(unit.format)) StartLoad(adUnitId, unit);
+    onLoadFailed.Raise(adUnitId, AdError::kNoFill);
+    return;
+  }
+  unit.loaded = true;
+  onLoaded.Raise(adUnitId, InfoFor(adUnitId, unit));
+  if (!IsFullScreen(unit.format) && unit.bannerWanted) {
+    if (auto again = units_.find(adUnitId); again != units_.end() && !again->second.visible) {
+      DisplayBanner(adUnitId);
+    }
+  }
+}
+
+// The ad on screen: its reward when the countdown runs out (a rewarded ad
+// closed before then earns none), then its close when the player closes it.
+void AdNetwork::UpdateShowing() {
+  if (!fullScreen_) return;
+  const std::string id = *fullScreen_;
+  Unit& unit = units_.at(id);
+  const double elapsed = now_ - unit.shownAt;
+  const double closeAt = CloseAt();
+  if (unit.format == AdFormat::Rewarded && !unit.rewardGiven &&
+      elapsed + 1e-9 >= settings_.displaySeconds && closeAt + 1e-9 >= settings_.displaySeconds) {
+    unit.rewardGiven = true;
+    const AdInfo info = InfoFor(id, unit);
+    for (int i = 0; i < settings_.rewardReports; ++i) onRewardReceived.Raise(id, AdReward{}, info);
+  }
+  if (fullScreen_ == id && elapsed + 1e-9 >= closeAt) Finish(id);
 }
 
 void AdNetwork::Update(double seconds) {
@@ -174,23 +392,13 @@ void AdNetwork::Update(double seconds) {
     initialized_ = true;
     onInitialized.Raise();
   }
-  // Collected first: handlers may load or show other units.
-  std::vector<std::string> dueLoads, dueCloses;
-  for (auto& [id, unit] : units_) {
+  // Collected first: handlers may load, show or destroy other units.
+  std::vector<std::string> dueLoads;
+  for (const auto& [id, unit] : units_) {
     if (unit.loading && now_ >= unit.dueAt) dueLoads.push_back(id);
-    if (unit.visible && IsFullScreen(unit.format) && now_ >= unit.dueAt) dueCloses.push_back(id);
   }
-  for (const std::string& id : dueLoads) {
-    Unit& unit = units_[id];
-    unit.loading = false;
-    if (DecideFill()) {
-      unit.loaded = true;
-      onLoaded.Raise(id, InfoFor(id, unit));
-    } else {
-      onLoadFailed.Raise(id, kErrorNoFill);
-    }
-  }
-  for (const std::string& id : dueCloses) Hide(id);
+  for (const std::string& id : dueLoads) FinishLoad(id);
+  UpdateShowing();
 }
 
 }  // namespace rc

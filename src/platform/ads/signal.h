@@ -1,11 +1,16 @@
 #pragma once
 // Signal<Args...>: a list of handlers with arguments, for network
 // notifications. Raising calls a snapshot, so handlers may remove themselves.
+// Adding, removing and raising may happen on different threads (the fallback
+// network raises on its worker): the list is guarded, and a handler removed
+// while a raise is running on another thread is skipped if not yet called.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace rc {
@@ -16,31 +21,46 @@ class Signal {
   using Handler = std::function<void(Args...)>;
   /// Returns a token for Remove.
   uint64_t Add(Handler handler) {
-    handlers_.push_back(std::make_shared<Entry>(Entry{++lastToken_, std::move(handler)}));
+    std::lock_guard lock(mutex_);
+    handlers_.push_back(std::make_shared<Entry>(++lastToken_, std::move(handler)));
     return lastToken_;
   }
   void Remove(uint64_t token) {
+    std::lock_guard lock(mutex_);
     std::erase_if(handlers_, [token](const auto& e) {
       if (e->token != token) return false;
       e->removed = true;
       return true;
     });
   }
-  void Clear() { handlers_.clear(); }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    for (const auto& e : handlers_) e->removed = true;
+    handlers_.clear();
+  }
   void Raise(Args... args) const {
-    const auto snapshot = handlers_;
+    std::vector<std::shared_ptr<Entry>> snapshot;
+    {
+      std::lock_guard lock(mutex_);
+      snapshot = handlers_;
+    }
     for (const auto& e : snapshot) {
       if (!e->removed) e->handler(args...);
     }
   }
-  int Count() const { return static_cast<int>(handlers_.size()); }
+  int Count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(handlers_.size());
+  }
 
  private:
   struct Entry {
+    Entry(uint64_t t, Handler h) : token(t), handler(std::move(h)) {}
     uint64_t token;
     Handler handler;
-    bool removed = false;
+    std::atomic<bool> removed{false};
   };
+  mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Entry>> handlers_;
   uint64_t lastToken_ = 0;
 };
