@@ -1,5 +1,7 @@
 #include "core/level_control.h"
 
+#include <spdlog/spdlog.h>
+
 #include "core/car_components.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
@@ -20,7 +22,9 @@ constexpr float kMenuOrbitAngle = -35.0f;  ///< degrees
 constexpr int kMenuCameraDelayMs = 500;
 }  // namespace
 
-void LevelControl::Awake() { gameManager = GameManager::Instance(); }
+void LevelControl::Awake() {
+  gameManager = GameManager::Instance();
+}
 
 void LevelControl::Start() {
   SpawnPlayerVehicle();
@@ -33,9 +37,26 @@ void LevelControl::SpawnPlayerVehicle() {
   const rc::TemplateRef& vehicle = gameManager->VehicleTemplate(levelStartingVehicle);
   const rc::Transform& spawn = playerSpawnPoint->transform();
   player = rc::Instantiate(vehicle, spawn.Position(), spawn.Rotation());
+  if (!player) {
+    spdlog::error("Level '{}' could not spawn its starting vehicle (kind {})", name(),
+                  static_cast<int>(levelStartingVehicle));
+    return;
+  }
+  TakeTheWheel();
   onPlayerInstantiated.Raise();
   Invoke("ReverseCameraView", kReverseViewDelay);
   Invoke("LookAtFunction", kLookAtDelay);
+}
+
+// The spawned vehicle is the one the player's keys and on-screen controls drive,
+// and the one the driving camera follows.
+void LevelControl::TakeTheWheel() {
+  rc::VehicleController::SetActivePlayerVehicle(player->GetComponent<rc::VehicleController>());
+  ReferenceManager* refs = ReferenceManager::Instance();
+  if (!refs || !refs->driveCamera) return;
+  if (auto* camera = refs->driveCamera->GetComponent<rc::DrivingCamera>()) {
+    camera->SetTarget(player.Get());
+  }
 }
 
 void LevelControl::ReverseCameraView() {
@@ -49,7 +70,9 @@ void LevelControl::ReverseCameraView() {
   }
 }
 
-void LevelControl::LookAtFunction() { RunAsync(LookAtRoutine()); }
+void LevelControl::LookAtFunction() {
+  RunAsync(LookAtRoutine());
+}
 
 rc::Sequence LevelControl::LookAtRoutine() {
   if (giveLookAtTarget == GiveLookAtTarget::No) co_return;

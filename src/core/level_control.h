@@ -43,6 +43,7 @@ class LevelControl : public rc::Behaviour {
   rc::Sequence LookAtRoutine();
   rc::Sequence TurnOnOffObjAfterTime(rc::Ref<rc::GameObject> go, bool state, float delayTime);
   void SetObjectiveText(const std::string& text);
+  void TakeTheWheel();
 };
 
 }  // namespace roadcrew

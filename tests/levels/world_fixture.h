@@ -1,0 +1,133 @@
+#pragma once
+// The game over its real content with the services a level needs — input (injected keys
+// only, as headless), physics and silent audio — and every named event recorded in order.
+// Helpers open the gameplay scene on a chosen level, press and release the player's keys,
+// and run frames until a condition or an event.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/static_variables.h"
+#include "platform/audio/audio_service.h"
+#include "platform/input/input_service.h"
+#include "platform/physics/physics_service.h"
+#include "platform/time/static_event.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "support/game_fixture.h"
+
+namespace roadcrew::test {
+
+class WorldTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    input_ = std::make_unique<rc::InputService>(/*headless=*/true);
+    engine().AddService(input_.get());
+    physics_ = std::make_unique<rc::PhysicsService>(engine());
+    engine().AddService(physics_.get());
+    auto audio = rc::AudioService::Open(engine().Clock(),
+                                        std::filesystem::path(RC_SOURCE_DIR) / "content/audio",
+                                        /*headless=*/true);
+    ASSERT_TRUE(audio) << audio.error();
+    audio_ = std::move(*audio);
+    engine().AddService(audio_.get());
+    rc::StaticEvent::Observe([this](const char* name) {
+      events_.push_back(name);
+      eventFrames_.push_back(frame_);
+    });
+  }
+
+  void TearDown() override {
+    rc::StaticEvent::Observe(nullptr);
+    engine().RemoveService(audio_.get());
+    engine().RemoveService(physics_.get());
+    engine().RemoveService(input_.get());
+    StopGame();
+    audio_.reset();
+    physics_.reset();
+    input_.reset();
+    rc::VehicleController::SetActivePlayerVehicle(nullptr);
+  }
+
+  /// Opens "Gameplay" in the direct flow on `level`, as after launch (`fromSplash`) or after
+  /// Next and Replay.
+  void OpenLevel(int level, bool fromSplash) {
+    store().SetInt(StaticVariables::directGameplay, 1);
+    store().SetInt(StaticVariables::numOfUnlockedLevels, level);
+    store().SetInt(StaticVariables::currentLevelPrefs, level);
+    store().SetInt(StaticVariables::comingFromSpash, fromSplash ? 1 : 0);
+    store().SetInt(StaticVariables::privacyPolicyShown, 1);
+    LoadScene("Gameplay");
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      ++frame_;
+    }
+  }
+  void Run(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
+
+  /// Runs frames until `done` holds (true) or `seconds` have passed (false).
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5);
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+  /// Runs until the named event has been raised `count` times in all.
+  bool RunUntilEvent(const std::string& name, double seconds, int count = 1) {
+    return RunUntil([&] { return EventCount(name) >= count; }, seconds);
+  }
+
+  void Press(rc::Key key) { input_->Inject(rc::InputEvent::KeyDown(key)); }
+  void Release(rc::Key key) { input_->Inject(rc::InputEvent::KeyUp(key)); }
+
+  int EventCount(const std::string& name) const {
+    return static_cast<int>(std::count(events_.begin(), events_.end(), name));
+  }
+  /// The recorded events whose names start with `prefix`, in order.
+  std::vector<std::string> EventsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& e : events_) {
+      if (e.rfind(prefix, 0) == 0) out.push_back(e);
+    }
+    return out;
+  }
+
+  rc::GameObject* Player() const {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->player.Get() : nullptr;
+  }
+  rc::Rigidbody* PlayerBody() const {
+    rc::GameObject* player = Player();
+    return player ? player->GetComponent<rc::Rigidbody>() : nullptr;
+  }
+  float PlayerSpeed() const {  // m/s
+    rc::Rigidbody* body = PlayerBody();
+    return body ? glm::length(body->velocity()) : 0.0f;
+  }
+  rc::GameObject* InLevel(const std::string& path) const {
+    GameManager* manager = GameManager::Instance();
+    if (!manager || !manager->level) return nullptr;
+    rc::Transform* t = manager->level->transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+  }
+
+  std::unique_ptr<rc::InputService> input_;
+  std::unique_ptr<rc::PhysicsService> physics_;
+  std::unique_ptr<rc::AudioService> audio_;
+  std::vector<std::string> events_;
+  std::vector<int> eventFrames_;
+  int frame_ = 0;
+};
+
+}  // namespace roadcrew::test

@@ -1,0 +1,135 @@
+"""The level templates: the placeholder that stands at entry 0 of the level list, and the
+first level, "TownStreets": a main street through a small town, from the start line past three
+checkpoints, a coin, a loose traffic cone and a fenced construction pit, to the garage.
+
+Level frame: the main road runs along +z, centred on x = 0; the player starts in the right
+lane (x = +2.5) heading +z.
+"""
+
+from props import ROAD_WIDTH, TILE
+from shapes import instance, node
+
+LANE_X = 2.5  # m, centre of the right lane
+ROAD_START, ROAD_END = -10.0, 250.0  # m along z
+CROSSING_Z = 120.0  # m, the side street
+CHECKPOINT_Z = (50.0, 100.0, 170.0)
+COIN_Z = 75.0
+CONE_Z = 140.0
+PIT = (-16.0, 96.0)  # x, z of the construction pit (left of the road)
+COMPLETE_Z = 238.0
+GARAGE_Z = 250.0
+
+
+def placeholder():
+    """Entry 0 of the level list: never built by the game's flows."""
+    return {"objects": [node("Placeholder")]}
+
+
+def road():
+    tiles = []
+    z = ROAD_START + TILE / 2
+    while z < ROAD_END:
+        if abs(z - CROSSING_Z) >= TILE / 2:
+            tiles.append(instance("props/RoadStraight", name="Main%03d" % int(z),
+                                  position=(0, 0, z)))
+        z += TILE
+    tiles.append(instance("props/RoadCrossing", name="Crossing", position=(0, 0, CROSSING_Z)))
+    # The tiles either side of the crossing leave 5 m of main road on each side of it.
+    for name, z in (("CrossingApproachS", CROSSING_Z - 7.5), ("CrossingApproachN", CROSSING_Z + 7.5)):
+        tiles.append(instance("props/RoadStraight", name=name, position=(0, 0, z),
+                              scale=(1, 1, 0.25)))
+    for side, sign in (("W", -1), ("E", 1)):
+        for i in range(3):
+            x = sign * (ROAD_WIDTH / 2 + TILE / 2 + i * TILE)
+            tiles.append(instance("props/RoadStraight", name="Side%s%d" % (side, i + 1),
+                                  position=(x, 0, CROSSING_Z), rotation=(0, 90, 0)))
+    return node("Road", children=tiles)
+
+
+def sidewalks():
+    walks = []
+    z = ROAD_START + TILE / 2
+    while z < ROAD_END:
+        if abs(z - CROSSING_Z) >= TILE / 2:
+            for side, x in (("L", -7.0), ("R", 7.0)):
+                walks.append(instance("props/Sidewalk", name="Walk%s%03d" % (side, int(z)),
+                                      position=(x, 0, z)))
+        z += TILE
+    return node("Sidewalks", children=walks)
+
+
+def buildings():
+    right = [("props/ShopYellow", 20), ("props/HouseRed", 40), ("props/OfficeTower", 62),
+             ("props/HouseCream", 86), ("props/ShopBlue", 150), ("props/HouseRed", 172),
+             ("props/OfficeTower", 196), ("props/HouseCream", 222)]
+    left = [("props/HouseCream", 15), ("props/ShopBlue", 36), ("props/HouseRed", 58),
+            ("props/ShopYellow", 150), ("props/OfficeTower", 178), ("props/HouseRed", 204),
+            ("props/HouseCream", 226)]
+    out = []
+    # Fronts face the road: the templates' window side is -x.
+    for template, z in right:
+        out.append(instance(template, name="R%03d" % z, position=(16, 0, z)))
+    for template, z in left:
+        out.append(instance(template, name="L%03d" % z, position=(-16, 0, z),
+                            rotation=(0, 180, 0)))
+    out.append(instance("props/Garage", name="Garage", position=(0, 0, GARAGE_Z + 5)))
+    return node("Buildings", children=out)
+
+
+def street_furniture():
+    out = []
+    for i, z in enumerate(range(20, 240, 40)):
+        if abs(z - CROSSING_Z) < 10:
+            continue
+        out.append(instance("props/StreetLamp", name="LampR%d" % (i + 1), position=(8.6, 0, z),
+                            rotation=(0, 180, 0)))
+        out.append(instance("props/StreetLamp", name="LampL%d" % (i + 1),
+                            position=(-8.6, 0, z + 20)))
+    for i, (x, z) in enumerate(((12, 132), (13.5, 140), (12.5, 147), (-12, 145), (-12.5, 188),
+                                (12, 207))):
+        out.append(instance("props/Tree", name="Tree%d" % (i + 1), position=(x, 0, z)))
+    out.append(instance("props/Bench", name="Bench1", position=(9.6, 0, 30)))
+    out.append(instance("props/Bench", name="Bench2", position=(-9.6, 0, 160),
+                        rotation=(0, 180, 0)))
+    for i, z in enumerate((82, 110)):
+        out.append(instance("props/Crate", name="SiteCrate%d" % (i + 1),
+                            position=(PIT[0] - 5, 0, z)))
+    return node("Props", children=out)
+
+
+def mission_volumes():
+    out = [instance("props/CheckpointGate", name="Checkpoint%d" % (i + 1), position=(0, 0, z))
+           for i, z in enumerate(CHECKPOINT_Z)]
+    out.append(instance("props/Coin", name="Coin", position=(LANE_X, 1.0, COIN_Z)))
+    out.append(instance("props/TrafficCone", name="TrafficCone", position=(LANE_X, 0, CONE_Z)))
+    out.append(instance("props/ConstructionPit", name="ConstructionPit",
+                        position=(PIT[0], 0, PIT[1])))
+    out.append(instance("props/MissionCompleteZone", name="GarageParking",
+                        position=(0, 0, COMPLETE_Z)))
+    out += [instance("props/ArrowMarker", name="Arrow%d" % (i + 1), position=(LANE_X, 3.0, z))
+            for i, z in enumerate((30.0, 210.0))]
+    return node("Mission", children=out)
+
+
+def town_streets():
+    spawn = node("SpawnPoint", position=(LANE_X, 0.6, 0))
+    menu_camera = node("MenuCamera", position=(9, 3.2, 12), active=False, components=[
+        {"type": "LookAtConstraint", "constraintActive": True}])
+    ground = instance("props/Ground", name="Ground", position=(0, 0, 120), scale=(240, 1, 420))
+    root = node("TownStreets", components=[{
+        "type": "LevelControl",
+        "levelStartingVehicle": "Car",
+        "startInReverse": "No",
+        "giveLookAtTarget": "Yes",
+        "playerSpawnPoint": "./SpawnPoint",
+        "objectiveText": "Drive through the three checkpoints to the garage!",
+        "menuCamera": "./MenuCamera",
+    }], children=[spawn, menu_camera, ground, road(), sidewalks(), buildings(),
+                  street_furniture(), mission_volumes()])
+    return {"objects": [root]}
+
+
+ALL = {
+    "levels/Placeholder": placeholder,
+    "levels/TownStreets": town_streets,
+}

@@ -1,0 +1,142 @@
+"""Pieces shared by the vehicle templates: wheels, lights, mirrors, light bars, the objective
+banner and the engine and skid sound sources."""
+
+from shapes import AXIS_X, box, cylinder, document, node, sphere
+
+TYRE = "#1C1C1E"
+RIM = "#B8BCC2"
+GLASS = "#2E4A62"
+HEADLIGHT = "#FFF4D6"
+TAILLIGHT = "#C8161D"
+CHROME = "#D0D4D8"
+BLACK = "#202124"
+
+
+def wheel():
+    """A unit wheel (1 m across, 1 m wide) on its axle along x; instances scale it to
+    (width, diameter, diameter). The vehicle turns and rolls the instance's root."""
+    return document(node("Wheel", children=[
+        cylinder("Tyre", (0, 0, 0), 1.0, 1.0, TYRE, AXIS_X),
+        cylinder("Rim", (0, 0, 0), 0.62, 1.04, RIM, AXIS_X),
+        cylinder("Hub", (0, 0, 0), 0.2, 1.08, BLACK, AXIS_X),
+    ]))
+
+
+def drum():
+    """Half of a roller's steel drum, 1 m across and 1 m wide along x."""
+    return document(node("Drum", children=[
+        cylinder("Steel", (0, 0, 0), 1.0, 1.0, "#8A8F96", AXIS_X),
+        cylinder("Cap", (0, 0, 0), 0.3, 1.04, "#F2B705", AXIS_X),
+    ]))
+
+
+def headlight():
+    return document(node("Headlight", children=[
+        box("Housing", (0, 0, 0), (0.3, 0.16, 0.06), CHROME),
+        box("Lens", (0, 0, 0.03), (0.26, 0.12, 0.02), HEADLIGHT, emission=HEADLIGHT),
+    ]))
+
+
+def taillight():
+    return document(node("Taillight", children=[
+        box("Lens", (0, 0, 0), (0.28, 0.14, 0.04), TAILLIGHT, emission=TAILLIGHT),
+    ]))
+
+
+def mirror():
+    """A side mirror on its arm, sticking out along +x (the left one is mirrored by scale)."""
+    return document(node("Mirror", children=[
+        box("Arm", (0.08, 0, 0), (0.16, 0.03, 0.03), BLACK),
+        box("Head", (0.2, 0, 0), (0.1, 0.16, 0.22), BLACK),
+        box("Glass", (0.2, 0, -0.115), (0.08, 0.13, 0.01), "#9FB8CC"),
+    ]))
+
+
+def light_bar():
+    """The red and blue roof lights of emergency vehicles, 1.2 m wide."""
+    return document(node("LightBar", children=[
+        box("Base", (0, 0, 0), (1.2, 0.08, 0.3), BLACK),
+        box("Red", (-0.32, 0.1, 0), (0.5, 0.14, 0.26), "#E02020", emission="#FF3030"),
+        box("Blue", (0.32, 0.1, 0), (0.5, 0.14, 0.26), "#1F4FE0", emission="#3A6BFF"),
+    ]))
+
+
+def beacon():
+    """An amber rotating beacon of work vehicles."""
+    return document(node("Beacon", children=[
+        cylinder("Base", (0, 0, 0), 0.22, 0.06, BLACK),
+        cylinder("Dome", (0, 0.1, 0), 0.18, 0.16, "#FF9A1F", emission="#FFB040"),
+    ]))
+
+
+def figure():
+    """A seated person: torso, head and cap, 0.9 m tall."""
+    return document(node("Figure", children=[
+        box("Torso", (0, 0.3, 0), (0.42, 0.5, 0.26), "#3A6EA5"),
+        sphere("Head", (0, 0.72, 0), 0.24, "#E0AC7E"),
+        box("Hair", (0, 0.83, -0.02), (0.24, 0.06, 0.24), "#2B1B10"),
+    ]))
+
+
+def exhaust_smoke():
+    """A few grey puffs behind an exhaust (shown while the engine runs)."""
+    return document(node("ExhaustSmoke", children=[
+        sphere("Puff1", (0, 0, -0.15), 0.18, "#9A9A9A"),
+        sphere("Puff2", (0.05, 0.08, -0.35), 0.26, "#B0B0B0"),
+        sphere("Puff3", (-0.04, 0.18, -0.6), 0.34, "#C8C8C8"),
+    ]))
+
+
+def objective_banner():
+    """The objective banner the level writes its objectives on: a ribbon at the top of the
+    screen, hidden until a level shows it."""
+    rect = lambda amin, amax, pivot, pos, size: {
+        "type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
+        "anchoredPosition": pos, "sizeDelta": size}
+    text = {"type": "Text", "text": "", "fontSize": 40, "color": "#FFFFFF",
+            "alignment": "MiddleCenter", "fontStyle": "Bold", "raycastTarget": False,
+            "resizeTextForBestFit": True, "resizeTextMinSize": 20, "resizeTextMaxSize": 40,
+            "effect": "Outline", "effectColor": "#1B2A44E0", "effectDistance": [2.5, -2.5]}
+    popup = node("ObjectivePopup", active=False, components=[
+        rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -150], [1100, 110]),
+        {"type": "Image", "imageType": "Sliced", "sprite": "ribbon", "raycastTarget": False},
+    ], children=[
+        node("ObjectiveText", components=[
+            rect([0, 0], [1, 1], [0.5, 0.5], [0, 6], [-140, -30]), text]),
+    ])
+    return document(node("ObjectiveCanvas", components=[
+        {"type": "Canvas", "sortingOrder": 20},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+         "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
+    ], children=[popup]))
+
+
+ENGINE_SOURCES = (
+    ("Engine Idle AudioSource", "engine_idle"),
+    ("Engine Low AudioSource", "engine_low"),
+    ("Engine High AudioSource", "engine_high"),
+    ("Skid Sound AudioSource", "skid"),
+)
+
+
+def audio_sources():
+    """The group the vehicle controller plays its engine and skid sounds through."""
+    children = [node(name, components=[{"type": "AudioSource", "clip": clip, "loop": True,
+                                        "volume": 0}])
+                for name, clip in ENGINE_SOURCES]
+    return document(node("All Audio Sources", children=children))
+
+
+ALL = {
+    "vehicles/parts/Wheel": wheel,
+    "vehicles/parts/RollerDrum": drum,
+    "vehicles/parts/Headlight": headlight,
+    "vehicles/parts/Taillight": taillight,
+    "vehicles/parts/Mirror": mirror,
+    "vehicles/parts/LightBar": light_bar,
+    "vehicles/parts/Beacon": beacon,
+    "vehicles/parts/Figure": figure,
+    "vehicles/parts/ExhaustSmoke": exhaust_smoke,
+    "vehicles/parts/ObjectiveBanner": objective_banner,
+    "vehicles/parts/AllAudioSources": audio_sources,
+}

@@ -1,0 +1,166 @@
+"""Assembles one player-vehicle template: body shapes, colliders, wheels, the vehicle
+controller's tuning, the CarComponents record, the mission trigger dispatcher, the objective
+banner and the sound sources.
+
+Vehicle frame: x right, y up, z forward, in metres; the origin is at axle height, so a wheel
+centre sits at y = 0 and the ground about one wheel radius below it.
+"""
+
+import math
+
+from shapes import instance, node, rounded
+
+GRAVITY = 9.81  # m/s²
+REST_COMPRESSION = 0.09  # m the springs sink under the vehicle's weight
+DAMPING_RATIO = 0.6  # of the critical damping of each wheel's share of the mass
+SUSPENSION = 0.3  # m from mount to wheel centre at rest
+
+
+class Vehicle:
+    def __init__(self, kind, mass, top_speed, engine_torque, brake_torque, stopping_drag,
+                 centre_of_mass, steer_angle=35, high_speed_steer_angle=12, reverse_speed=None,
+                 rear_steering=False, steer_speed=180, angular_drag=0.5, grip=2.0,
+                 suspension_travel=0.2):
+        self.kind = kind
+        self.mass = mass  # kg
+        self.top_speed = top_speed  # km/h
+        self.engine_torque = engine_torque  # N·m
+        self.brake_torque = brake_torque  # N·m
+        self.stopping_drag = stopping_drag  # 1/s
+        self.centre_of_mass = centre_of_mass  # m, vehicle frame
+        self.steer_angle = steer_angle  # degrees
+        self.high_speed_steer_angle = high_speed_steer_angle  # degrees
+        self.reverse_speed = reverse_speed if reverse_speed else max(10, top_speed // 4)
+        self.rear_steering = rear_steering
+        self.steer_speed = steer_speed  # degrees per second
+        self.angular_drag = angular_drag
+        self.grip = grip
+        self.suspension_travel = suspension_travel
+        self.body = []  # visual shapes under "Body"
+        self.colliders = []  # (name, centre, size)
+        self.wheels = []  # (name, position, radius, width, steer, power, handbrake, template)
+        self.extras = []  # other children (figures, loads, markers)
+        self.record = {}  # CarComponents fields beyond the common ones
+
+    # --- shapes ------------------------------------------------------------------------
+    def add(self, *shapes):
+        self.body.extend(shapes)
+        return self
+
+    def collider(self, name, centre, size):
+        self.colliders.append((name, centre, size))
+        return self
+
+    def wheel(self, name, position, radius, width, steer=False, power=False, handbrake=False,
+              template="vehicles/parts/Wheel"):
+        self.wheels.append((name, position, radius, width, steer, power, handbrake, template))
+        return self
+
+    def axle(self, prefix, z, half_track, radius, width, steer=False, power=False,
+             handbrake=False):
+        """A pair of wheels at `z`, `half_track` metres each side of the centre line."""
+        self.wheel(prefix + "L", (-half_track, 0, z), radius, width, steer, power, handbrake)
+        self.wheel(prefix + "R", (half_track, 0, z), radius, width, steer, power, handbrake)
+        return self
+
+    def extra(self, child, field=None):
+        self.extras.append(child)
+        if field:
+            self.record[field] = "./" + child.get("name", "")
+        return self
+
+    def field(self, name, value):
+        self.record[name] = value
+        return self
+
+    # --- template ----------------------------------------------------------------------
+    def spring(self):
+        """N/m per wheel so the vehicle sinks REST_COMPRESSION under its weight."""
+        return round(self.mass * GRAVITY / (len(self.wheels) * REST_COMPRESSION), -2)
+
+    def damper(self):
+        per_wheel = self.mass / len(self.wheels)
+        return round(DAMPING_RATIO * 2 * math.sqrt(self.spring() * per_wheel), -1)
+
+    def wheel_settings(self):
+        out = []
+        for name, pos, radius, _, steer, power, handbrake, _ in self.wheels:
+            mount = (pos[0], pos[1] + SUSPENSION, pos[2])
+            w = {"visual": "./Wheels/" + name, "position": rounded(mount), "radius": radius,
+                 "suspensionDistance": SUSPENSION, "suspensionTravel": self.suspension_travel,
+                 "spring": self.spring(), "damper": self.damper(), "grip": self.grip}
+            if steer:
+                w["steer"] = True
+            if power:
+                w["power"] = True
+            if handbrake:
+                w["handbrake"] = True
+            w["axle"] = "Front" if pos[2] >= 0 else "Rear"
+            out.append(w)
+        return out
+
+    def controller(self):
+        return {
+            "type": "VehicleController",
+            "wheels": self.wheel_settings(),
+            "maximumSpeed": self.top_speed,
+            "maximumReverseSpeed": self.reverse_speed,
+            "engineTorque": self.engine_torque,
+            "brakeTorque": self.brake_torque,
+            "handbrakeForce": round(self.mass * 5, -2),
+            "steerAngle": self.steer_angle,
+            "highSpeedSteerAngle": self.high_speed_steer_angle,
+            "steerSpeed": self.steer_speed,
+            "rearSteering": self.rear_steering,
+            "engineIdleClip": "engine_idle",
+            "engineLowClip": "engine_low",
+            "engineHighClip": "engine_high",
+            "skidClip": "skid",
+        }
+
+    def car_components(self):
+        record = {
+            "type": "CarComponents",
+            "objectivePopup": "./ObjectiveCanvas/ObjectivePopup",
+            "objectiveText": "./ObjectiveCanvas/ObjectivePopup/ObjectiveText",
+            "stoppingDrag": self.stopping_drag,
+        }
+        record.update(self.record)
+        return record
+
+    def components(self):
+        first, *others = self.colliders
+        _, centre, size = first
+        return [
+            {"type": "Rigidbody", "mass": self.mass, "drag": 0.01,
+             "angularDrag": self.angular_drag, "centerOfMass": rounded(self.centre_of_mass),
+             "interpolation": "Interpolate"},
+            {"type": "BoxCollider", "center": rounded(centre), "size": rounded(size)},
+            self.controller(),
+            self.car_components(),
+            {"type": "MissionCollider"},
+        ]
+
+    def collider_children(self):
+        others = self.colliders[1:]
+        if not others:
+            return []
+        return [node("Colliders", children=[
+            node(name, position=centre, components=[{"type": "BoxCollider",
+                                                     "size": rounded(size)}])
+            for name, centre, size in others])]
+
+    def wheel_children(self):
+        return [node("Wheels", children=[
+            instance(template, name=name, position=pos, scale=(width, 2 * radius, 2 * radius))
+            for name, pos, radius, width, _, _, _, template in self.wheels])]
+
+    def template(self):
+        children = [node("Body", children=self.body)]
+        children += self.collider_children()
+        children += self.wheel_children()
+        children += self.extras
+        children.append(instance("vehicles/parts/ObjectiveBanner"))
+        children.append(instance("vehicles/parts/AllAudioSources"))
+        root = node(self.kind, tag="Player", components=self.components(), children=children)
+        return {"objects": [root]}
