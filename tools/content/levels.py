@@ -10,7 +10,7 @@ from props import ROAD_WIDTH, TILE
 from shapes import instance, node
 
 LANE_X = 2.5  # m, centre of the right lane
-ROAD_START, ROAD_END = -10.0, 250.0  # m along z
+ROAD_START, ROAD_END = -50.0, 250.0  # m along z
 CROSSING_Z = 120.0  # m, the side street
 CHECKPOINT_Z = (50.0, 100.0, 170.0)
 COIN_Z = 75.0
@@ -62,7 +62,8 @@ def buildings():
     right = [("props/ShopYellow", 20), ("props/HouseRed", 40), ("props/OfficeTower", 62),
              ("props/HouseCream", 86), ("props/ShopBlue", 150), ("props/HouseRed", 172),
              ("props/OfficeTower", 196), ("props/HouseCream", 222)]
-    left = [("props/HouseCream", 15), ("props/ShopBlue", 36), ("props/HouseRed", 58),
+    right = [("props/HouseCream", -38), ("props/ShopBlue", -14)] + right
+    left = [("props/ShopYellow", -36), ("props/HouseRed", -12), ("props/HouseCream", 15), ("props/ShopBlue", 36), ("props/HouseRed", 58),
             ("props/ShopYellow", 150), ("props/OfficeTower", 178), ("props/HouseRed", 204),
             ("props/HouseCream", 226)]
     out = []
@@ -89,6 +90,9 @@ def street_furniture():
                                 (12, 207))):
         out.append(instance("props/Tree", name="Tree%d" % (i + 1), position=(x, 0, z)))
     out.append(instance("props/Bench", name="Bench1", position=(9.6, 0, 30)))
+    for i, x in enumerate((-3.5, 0.0, 3.5)):
+        out.append(instance("props/StreetBarrier", name="RoadEnd%d" % (i + 1),
+                            position=(x, 0, ROAD_START + 1.0)))
     out.append(instance("props/Bench", name="Bench2", position=(-9.6, 0, 160),
                         rotation=(0, 180, 0)))
     for i, z in enumerate((82, 110)):
@@ -114,7 +118,8 @@ def mission_volumes():
 def town_streets():
     spawn = node("SpawnPoint", position=(LANE_X, 0.6, 0))
     menu_camera = node("MenuCamera", position=(9, 3.2, 12), active=False, components=[
-        {"type": "LookAtConstraint", "constraintActive": True}])
+        {"type": "LookAtConstraint", "constraintActive": True},
+        {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 600}])
     ground = instance("props/Ground", name="Ground", position=(0, 0, 120), scale=(240, 1, 420))
     root = node("TownStreets", components=[{
         "type": "LevelControl",
@@ -124,7 +129,7 @@ def town_streets():
         "playerSpawnPoint": "./SpawnPoint",
         "objectiveText": "Drive through the three checkpoints to the garage!",
         "menuCamera": "./MenuCamera",
-    }], children=[spawn, menu_camera, ground, road(), sidewalks(), buildings(),
+    }, {"type": "SkyLook", "sky": "city"}], children=[spawn, menu_camera, ground, road(), sidewalks(), buildings(),
                   street_furniture(), mission_volumes()])
     return {"objects": [root]}
 

@@ -40,7 +40,8 @@ def sidewalk():
     """A 4 m wide, 20 m long pavement beside the road, flush enough to drive onto."""
     return document(node("Sidewalk", children=[
         box("Slabs", (0, 0.02, 0), (4.0, 0.04, TILE), PAVEMENT),
-        box("Kerb", (0, 0.045, 0), (0.2, 0.03, TILE), "#D8D4CA"),
+        box("KerbA", (-1.9, 0.045, 0), (0.2, 0.03, TILE), "#D8D4CA"),
+        box("KerbB", (1.9, 0.045, 0), (0.2, 0.03, TILE), "#D8D4CA"),
     ]))
 
 
@@ -48,13 +49,14 @@ def grass_field():
     """The town's ground: a static box whose top is the ground plane, shown as grass."""
     return document(node("Ground", components=[
         {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [1, 1, 1]}],
-        children=[box("Grass", (0, -0.005, 0), (1, 0.01, 1), GRASS)]))
+        children=[box("Grass", (0, -0.005, 0), (1, 0.01, 1), GRASS, tiling=[48, 84])]))
 
 
-def building(name, width, height, depth, wall, roof, window, floors, shop=None):
+def building(name, width, height, depth, wall, roof, window, floors, shop=None,
+             material="brick"):
     """A block with window rows on its road side (-x of the template, turned by instances),
     standing on the ground and solid to vehicles."""
-    shapes = [box("Walls", (0, height / 2, 0), (width, height, depth), wall),
+    shapes = [box("Walls", (0, height / 2, 0), (width, height, depth), wall, material=material),
               box("Roof", (0, height + 0.15, 0), (width + 0.3, 0.3, depth + 0.3), roof)]
     for f in range(floors):
         y = 2.2 + f * 3.0 if not shop else 4.6 + f * 3.0
@@ -178,7 +180,7 @@ def construction_pit(width=14.0, depth=30.0):
     for i in range(6):
         z = -depth / 2 + 2.5 + i * (depth - 5) / 5
         shapes.append(box("BarrierE%d" % (i + 1), (width / 2, 0.5, z), (0.2, 1.0, 2.4),
-                          "#FF3D00" if i % 2 else "#FFFFFF"))
+                          "#FFFFFF", material="hazard"))
     return document(node("ConstructionPit", tag="MissionFail", components=[
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0],
          "size": [width, 3.0, depth]}], children=shapes))
@@ -199,6 +201,15 @@ def coin():
         children=[node("CoinMesh", children=[disc])]))
 
 
+def street_barrier():
+    """A striped barrier closing a road end, 3 m wide."""
+    return document(node("StreetBarrier", components=[
+        {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [3.0, 1.2, 0.3]}],
+        children=[box("Board", (0, 0.85, 0), (3.0, 0.4, 0.1), "#FFFFFF", material="hazard"),
+                  box("LegL", (-1.3, 0.4, 0), (0.1, 0.8, 0.1), "#37474F"),
+                  box("LegR", (1.3, 0.4, 0), (0.1, 0.8, 0.1), "#37474F")]))
+
+
 def bench():
     return document(node("Bench", components=[
         {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [0.6, 0.9, 1.8]}],
@@ -217,11 +228,11 @@ ALL = {
     "props/HouseCream": lambda: building("HouseCream", 9, 7, 10, "#E8DCC0", "#7B4B2A",
                                          "#CFE8F5", 2),
     "props/ShopYellow": lambda: building("ShopYellow", 10, 6.5, 12, "#F3D36B", "#8A6D1F",
-                                         "#CFE8F5", 1, shop="#D32F2F"),
+                                         "#CFE8F5", 1, shop="#D32F2F", material="concrete"),
     "props/ShopBlue": lambda: building("ShopBlue", 10, 6.5, 11, "#7FA7D8", "#2B4A73",
-                                       "#E3F2FD", 1, shop="#00897B"),
+                                       "#E3F2FD", 1, shop="#00897B", material="concrete"),
     "props/OfficeTower": lambda: building("OfficeTower", 12, 20, 12, "#90A4AE", "#455A64",
-                                          "#B3E5FC", 6),
+                                          "#B3E5FC", 6, material="building"),
     "props/Garage": garage,
     "props/Tree": tree,
     "props/StreetLamp": street_lamp,
@@ -233,4 +244,5 @@ ALL = {
     "props/ConstructionPit": construction_pit,
     "props/Coin": coin,
     "props/Bench": bench,
+    "props/StreetBarrier": street_barrier,
 }

@@ -67,21 +67,44 @@ def instance(template, name=None, position=None, rotation=None, scale=None, over
     return n
 
 
-def renderer(mesh, color, emission=None):
-    """The components that draw a unit primitive in one colour (none until the renderer's
-    components exist: the shapes keep their names, poses and sizes meanwhile)."""
-    del mesh, color, emission
-    return []
+# Colours whose surface is better told by a material preset of content/render/materials/.
+MATERIAL_BY_COLOUR = {
+    "#2E4A62": "glass",
+    "#1C1C1E": "tyre",
+    "#B8BCC2": "metal",
+    "#D0D4D8": "metal",
+    "#8A8F96": "metal",
+    "#3B3E42": "asphalt",
+    "#A9A59C": "concrete",
+    "#5E8C3A": "grass",
+    "#6D4C2F": "dirt",
+}
 
 
-def shape(name, mesh, position, size, color, rotation=None, emission=None, children=None):
+def renderer(mesh, color, emission=None, material=None, tiling=None):
+    """The renderer that draws a unit primitive in one colour over a material preset
+    (plastic unless the colour names a better one)."""
+    material = material or MATERIAL_BY_COLOUR.get(color, "plastic")
+    r = {"type": "MeshRenderer", "mesh": mesh, "material": material}
+    if material != "glass":
+        r["color"] = color
+    if emission:
+        r["emission"] = emission
+    if tiling:
+        r["tiling"] = tiling
+    return [r]
+
+
+def shape(name, mesh, position, size, color, rotation=None, emission=None, children=None,
+          material=None, tiling=None):
     """A primitive of `size` metres (x, y, z of the unit shape) at `position`."""
     return node(name, position=position, rotation=rotation, scale=size,
-                components=renderer(mesh, color, emission), children=children)
+                components=renderer(mesh, color, emission, material, tiling), children=children)
 
 
-def box(name, position, size, color, rotation=None, emission=None):
-    return shape(name, BOX, position, size, color, rotation, emission)
+def box(name, position, size, color, rotation=None, emission=None, material=None, tiling=None):
+    return shape(name, BOX, position, size, color, rotation, emission, material=material,
+                 tiling=tiling)
 
 
 def cylinder(name, position, diameter, length, color, axis=None, emission=None):

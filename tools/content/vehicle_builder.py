@@ -16,6 +16,13 @@ DAMPING_RATIO = 0.6  # of the critical damping of each wheel's share of the mass
 SUSPENSION = 0.3  # m from mount to wheel centre at rest
 
 
+def paint(shape):
+    """Body panels of plain plastic become car paint (the glossy one)."""
+    for c in shape.get("components", []):
+        if c.get("type") == "MeshRenderer" and c.get("material") == "plastic":
+            c["material"] = "car_paint"
+
+
 class Vehicle:
     def __init__(self, kind, mass, top_speed, engine_torque, brake_torque, stopping_drag,
                  centre_of_mass, steer_angle=35, high_speed_steer_angle=12, reverse_speed=None,
@@ -156,6 +163,8 @@ class Vehicle:
             for name, pos, radius, width, _, _, _, template in self.wheels])]
 
     def template(self):
+        for shape in self.body:
+            paint(shape)
         children = [node("Body", children=self.body)]
         children += self.collider_children()
         children += self.wheel_children()

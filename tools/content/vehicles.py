@@ -48,8 +48,8 @@ def sedan(v, paint, length=4.3, width=1.8, cabin=2.2, trim=BLACK):
     lights(v, half + 0.02, -half - 0.02, 0.36, width / 2 - 0.28)
     mirrors(v, width / 2, 0.68, 0.75)
     v.collider("Chassis", (0, 0.45, 0), (width, 1.0, length))
-    v.axle("Front", 1.35, width / 2 - 0.12, 0.34, 0.24, steer=True)
-    v.axle("Rear", -1.35, width / 2 - 0.12, 0.34, 0.24, power=True, handbrake=True)
+    v.axle("Front", 1.35, width / 2 - 0.04, 0.34, 0.24, steer=True)
+    v.axle("Rear", -1.35, width / 2 - 0.04, 0.34, 0.24, power=True, handbrake=True)
 
 
 def seated(name, position, active=True):
