@@ -178,8 +178,10 @@ bool AdNetwork::AcceptsUnit(const std::string& adUnitId) const {
 
 void AdNetwork::Initialize(const std::string& sdkKey) {
   if (initialized_ || initializing_) return;
-  if (!IsValidSdkKey(sdkKey)) {
-    spdlog::error("{}: the SDK key {} is not an 86-character key; ads stay off",
+  const bool valid =
+      settings_.isValidSdkKey ? settings_.isValidSdkKey(sdkKey) : IsValidSdkKey(sdkKey);
+  if (!valid) {
+    spdlog::error("{}: the SDK key {} is not of this network's form; ads stay off",
                   settings_.networkName, Mask(sdkKey));
     return;
   }

@@ -93,6 +93,8 @@ struct AdNetworkSettings {
   double revenuePerImpression = 0.002;  // USD
   /// Which ad unit ids the network accepts; 16 hexadecimal digits when unset.
   std::function<bool(const std::string&)> isValidAdUnitId;
+  /// Which SDK keys the network accepts; IsValidSdkKey when unset.
+  std::function<bool(const std::string&)> isValidSdkKey;
 
   /// Applies "key=value" pairs separated by commas to `out`: fill and show
   /// (always, never, rate:X), init, load and display (seconds), close (end,
@@ -122,8 +124,9 @@ class AdNetwork {
   void SetSettings(AdNetworkSettings settings);
   void SetFill(const AdFill& fill) { settings_.fill = fill; }
 
-  /// Starts initialisation; an SDK key of the wrong form is refused (logged
-  /// masked, never in full) and the network stays uninitialised.
+  /// Starts initialisation; an SDK key (or application id) of the wrong form
+  /// is refused (logged masked, never in full) and the network stays
+  /// uninitialised.
   void Initialize(const std::string& sdkKey);
   bool IsInitialized() const { return initialized_; }
 
