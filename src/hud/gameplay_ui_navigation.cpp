@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "analytics/ab_test_controller.h"
 #include "core/game_manager.h"
 #include "core/level_control.h"
 #include "core/reference_manager.h"
 #include "core/settings_manager.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
+#include "economy/fuel_controller.h"
 #include "hud/gameplay_ui_controller.h"
 #include "missions/mission_collider.h"
 #include "platform/audio/audio_source.h"
@@ -50,6 +52,11 @@ std::string PercentEncode(const std::string& text) {
     }
   }
   return out;
+}
+
+/// The fuel feature is switched on and the tank is empty: no mission may start.
+bool TankEmpty() {
+  return ABTestController::useFuel != 0 && rc::Prefs::GetInt(S::fuelQuantity) <= 0;
 }
 
 LevelControl* CurrentLevelControl() {
@@ -126,6 +133,11 @@ void GameplayUIController::OnSettingsSaveResumeClicked() {
 }
 
 void GameplayUIController::OnMenuPlayClicked() {
+  if (TankEmpty()) {
+    FuelController* fuel = FuelController::Instance();
+    if (fuel && fuel->fillFuelPanel) fuel->fillFuelPanel->SetActive(true);
+    return;
+  }
   Click();
   PlayGameplayTrack();
   rc::Time::SetTimeScale(1.0f);
@@ -142,6 +154,11 @@ void GameplayUIController::OnMenuPlayClicked() {
 }
 
 void GameplayUIController::OnNextClicked() {
+  if (TankEmpty()) {
+    OnNextClicked_.Raise();
+    OnHomeClicked();
+    return;
+  }
   Click();
   StartCoroutine(LoadAsynchronously("Gameplay"));
 }
@@ -153,6 +170,11 @@ void GameplayUIController::OnReplayClicked() {
 }
 
 void GameplayUIController::OnLevelCompleteReplayClicked() {
+  if (TankEmpty()) {
+    OnNextClicked_.Raise();
+    OnHomeClicked();
+    return;
+  }
   rc::AudioListener::SetPause(false);
   Click();
   GameManager* manager = GameManager::Instance();
