@@ -407,7 +407,8 @@ void RenderServer::render(glm::ivec2 framebufferSize) {
   plan_.sky = sky_;
   plan_.instances.clear();
 
-  std::vector<const Camera*> order;
+  std::vector<const gfx::Camera*>& order = cameraOrder_;
+  order.clear();
   cameras_.forEach([&](CameraId, const Camera& c) {
     if (c.enabled && c.viewport.width > 0.0f && c.viewport.height > 0.0f) order.push_back(&c);
   });

@@ -194,7 +194,8 @@ class RenderServer {
     float distance;
     InstanceId id;
   };
-  std::vector<Visible> visible_;  ///< scratch, kept for its memory
+  std::vector<Visible> visible_;                 ///< scratch, kept for its memory
+  std::vector<const gfx::Camera*> cameraOrder_;  ///< scratch, kept for its memory
 };
 
 }  // namespace rc
