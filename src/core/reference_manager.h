@@ -17,6 +17,7 @@ class ReferenceManager : public SceneSingleton<ReferenceManager> {
   rc::Ref<rc::GameObject> cutsceneCamera;
   rc::Ref<rc::GameObject> starsExplosion;
   rc::Ref<rc::GameObject> smokeParticles;
+  rc::Ref<rc::GameObject> pickDropBttn;
   rc::Ref<rc::GameObject> pickdropBttnLeftRef;
   rc::Ref<rc::GameObject> directionLight;
   std::vector<rc::Ref<rc::GameObject>> controllerButtons;

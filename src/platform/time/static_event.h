@@ -9,12 +9,15 @@
 // An event may carry a name ("MissionCollider.OnMissionCompleted"); when an
 // observer is installed (the program's report, tests), every raise of a named
 // event is told to it first, so a run's mission events can be read in order.
+// Further listeners (a scenario runner beside the report) add themselves with
+// AddObserver and are told after the observer, in the order they were added.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace rc {
@@ -28,6 +31,15 @@ class StaticEvent {
   const char* Name() const { return name_; }
   /// Installs the observer of every named event (one for the process; empty to remove).
   static void Observe(Observer observer) { ObserverSlot() = std::move(observer); }
+  /// Adds a listener of every named event beside the observer; returns its id.
+  static int AddObserver(Observer listener) {
+    const int id = ++NextListenerId();
+    Listeners().push_back({id, std::move(listener)});
+    return id;
+  }
+  static void RemoveObserver(int id) {
+    std::erase_if(Listeners(), [id](const auto& entry) { return entry.first == id; });
+  }
 
   /// Subscribes `object->method`.
   template <class T>
@@ -64,7 +76,7 @@ class StaticEvent {
   }
 
   void Raise() const {
-    if (name_ && ObserverSlot()) ObserverSlot()(name_);
+    if (name_) Tell(name_);
     const auto snapshot = handlers_;
     for (const auto& handler : snapshot) {
       if (!handler->removed) handler->fn();
@@ -100,6 +112,19 @@ class StaticEvent {
   static Observer& ObserverSlot() {
     static Observer observer;
     return observer;
+  }
+  static std::vector<std::pair<int, Observer>>& Listeners() {
+    static std::vector<std::pair<int, Observer>> listeners;
+    return listeners;
+  }
+  static int& NextListenerId() {
+    static int id = 0;
+    return id;
+  }
+  static void Tell(const char* name) {
+    if (ObserverSlot()) ObserverSlot()(name);
+    const auto listeners = Listeners();  // a listener may remove itself
+    for (const auto& entry : listeners) entry.second(name);
   }
 
   const char* name_ = nullptr;

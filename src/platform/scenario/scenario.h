@@ -1,0 +1,28 @@
+#pragma once
+// platform/scenario: plays the game by itself through the player's own inputs.
+// A scenario is plain text, one action or expectation per line ('#' starts a
+// comment), so a failure names its line:
+//
+//   click HUD/MainMenu/PlayButton
+//   drive_to @Mission/Checkpoint1 until MissionCollider.OnEnteredFirstCheckpoint
+//   aim HUD/DriveCanvas/Joystick until_active HUD/DriveCanvas/PickDropButton timeout 60
+//   wait 3
+//   expect_field @Player VehicleController.engineTorque 20
+//
+//   script.h   parsing lines into steps, with errors that name the line
+//   driver.h   the driver: steers, gasses and brakes the active player vehicle
+//              toward targets with injected keys and a gamepad stick
+//   probes.h   readable component fields for expectations ("Type.field")
+//   runner.h   ScenarioRunner: runs the steps frame by frame, with time-outs
+//   service.h  ScenarioService: the runner in the frame, the autopilot's route
+//              from whoever provides it (the game's level templates)
+//
+// Paths name objects from a scene root ("HUD/DriveCanvas/Gas", inactive ones
+// too); "@a/b" is relative to the context object (the level whose route runs),
+// and "@Player" is the active player vehicle.
+
+#include "platform/scenario/driver.h"
+#include "platform/scenario/probes.h"
+#include "platform/scenario/runner.h"
+#include "platform/scenario/script.h"
+#include "platform/scenario/service.h"

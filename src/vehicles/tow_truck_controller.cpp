@@ -1,0 +1,310 @@
+#include "vehicles/tow_truck_controller.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/car_components.h"
+#include "core/game_manager.h"
+#include "core/reference_manager.h"
+#include "hud/gameplay_ui_controller.h"
+#include "missions/mission_collider.h"
+#include "platform/animation/animator.h"
+#include "platform/render/line_renderer.h"
+#include "platform/time/clock.h"
+#include "vehicles/drive_customizations.h"
+#include "vehicles/rig_math.h"
+
+namespace roadcrew {
+
+namespace {
+constexpr const char* kAccidentCarTag = "AccidentedCar";
+constexpr double kAlignWaitSeconds = 0.5;
+constexpr double kLowerClawSeconds = 2.5;
+constexpr double kHookSeconds = 0.5;
+constexpr double kDropStartSeconds = 1.0;
+constexpr double kDropLowerSeconds = 1.0;
+constexpr double kDropReleaseSeconds = 2.0;
+
+rc::Transform& T(const rc::Ref<rc::GameObject>& object) {
+  return object->transform();
+}
+}  // namespace
+
+void TowTruckController::OnEnable() {
+  MissionCollider::OnEnteredAccidentCarPickTrigger.Add(
+      this, &TowTruckController::OnEnteredCarPickupTrigger);
+}
+
+void TowTruckController::OnDisable() {
+  MissionCollider::OnEnteredAccidentCarPickTrigger.Remove(
+      this, &TowTruckController::OnEnteredCarPickupTrigger);
+}
+
+void TowTruckController::Start() {
+  GetInitPosAndRot();
+  if (auto* ui = GameplayUIController::Instance()) joystick = ui->joystick;
+  if (auto* refs = ReferenceManager::Instance()) pickDropButton = refs->pickDropBttn;
+  GameManager* manager = GameManager::Instance();
+  if (manager && manager->level) {
+    if (auto* record = manager->level->GetComponent<AccidentCar>())
+      accidentedCar = record->accidentCar;
+  }
+  if (!accidentedCar) return;
+  if (auto* collider = accidentedCar->GetComponentInChildren<rc::Collider>(true)) {
+    const rc::Aabb box = collider->bounds();
+    accCarCenterPoint = (box.min + box.max) * 0.5f;
+  } else {
+    accCarCenterPoint = T(accidentedCar).Position();
+  }
+}
+
+void TowTruckController::GetInitPosAndRot() {
+  if (movingObj) movingObjInitPos = T(movingObj).LocalPosition();
+  if (rotatingObj) rotatingObjInitRot = T(rotatingObj).LocalRotation();
+}
+
+void TowTruckController::SetInitPosAndRot() {
+  if (movingObj) T(movingObj).SetLocalPosition(movingObjInitPos);
+  if (rotatingObj) T(rotatingObj).SetLocalRotation(rotatingObjInitRot);
+}
+
+void TowTruckController::LateUpdate() {
+  RotateBoom();
+  SlideShaft();
+  CastRay();
+}
+
+void TowTruckController::RotateBoom() {
+  if (!giveInput || !rotatingObj) return;
+  rotationInput = joystick ? joystick->Horizontal() : 0.0f;
+  T(rotatingObj)
+      .Rotate(glm::vec3(0.0f, -rotationInput * rotationSpeed * rc::Time::deltaTime(), 0.0f));
+}
+
+void TowTruckController::SlideShaft() {
+  movementInput = joystick ? joystick->Vertical() : 0.0f;
+  if (!giveInput || !movingObj) return;
+  rc::Transform& shaft = T(movingObj);
+  glm::vec3 local = shaft.LocalPosition();
+  // A move may overshoot a limit by one frame; the next frame puts it back and
+  // takes no input.
+  if (local.z > movObjZLimMin) {
+    local.z = movObjZLimMin;
+    shaft.SetLocalPosition(local);
+    return;
+  }
+  if (local.z < movObjZLimMax) {
+    local.z = movObjZLimMax;
+    shaft.SetLocalPosition(local);
+    return;
+  }
+  shaft.Translate(shaft.Forward() * (movementInput * movementSpeed * rc::Time::deltaTime()), true);
+}
+
+void TowTruckController::CastRay() {
+  if (!raycastObj) return;
+  const rc::Transform& origin = T(raycastObj);
+  rc::RaycastHit hit;
+  const bool hitSomething = rc::Physics::Raycast(origin.Position(), origin.Forward(), hit,
+                                                 raycastDistance, layerMask.value);
+  const bool aiming = circleInstance && circleInstance->activeSelf();
+  ShowTheAim(aiming,
+             hitSomething ? hit.point : origin.Position() + origin.Forward() * raycastDistance);
+  if (!hitSomething || isHitWithAccidentedCar) return;
+  if (hit.collider && hit.collider->CompareTag(kAccidentCarTag)) {
+    isHitWithAccidentedCar = true;
+    HandleAccidentCarHit();
+  }
+  if (circleInstance) T(circleInstance).SetPosition(hit.point);
+}
+
+// The ray is drawn while the player aims, from the shaft to what it touches.
+void TowTruckController::ShowTheAim(bool shown, const glm::vec3& end) {
+  auto* line = raycastObj->GetComponent<rc::LineRenderer>();
+  if (!line) return;
+  line->SetEnabled(shown);
+  if (!shown) return;
+  line->SetUseWorldSpace(true);
+  line->SetPositions({T(raycastObj).Position(), end});
+}
+
+void TowTruckController::HandleAccidentCarHit() {
+  spdlog::info("Raycast hit collider with tag AccidentedCar");
+  if (joystick) joystick->gameObject().SetActive(false);
+  if (pickDropButton) {
+    pickDropButton->SetActive(true);
+    if (auto* button = pickDropButton->GetComponent<rc::Button>()) {
+      button->onClick.RemoveAllListeners();
+      rc::Ref<TowTruckController> self(this);
+      button->onClick.AddListener([self] {
+        if (self) self->OnPickButtonClicked();
+      });
+    }
+  }
+  if (circleInstance && T(circleInstance).ChildCount() > 0) {
+    auto* renderer = T(circleInstance).GetChild(0)->gameObject().GetComponent<rc::MeshRenderer>();
+    if (renderer) renderer->SetColor(greenSprite);
+  }
+}
+
+void TowTruckController::OnEnteredCarPickupTrigger() {
+  if (joystick && joystick->transform().ChildCount() > 0) {
+    joystick->transform().GetChild(0)->SetLocalPosition(glm::vec3(0.0f));
+  }
+  if (circleInstance) circleInstance->SetActive(true);
+  if (joystick) joystick->gameObject().SetActive(true);
+  if (auto* drive = DriveCustomizations_H::Instance()) drive->AllDriveInputsZero();
+  if (auto* ui = GameplayUIController::Instance(); ui && ui->driveCanvas) {
+    ui->driveCanvas->SetActive(false);
+  }
+}
+
+void TowTruckController::OnPickButtonClicked() {
+  StartCoroutine(PickCar());
+  if (pickDropButton) pickDropButton->SetActive(false);
+}
+
+void TowTruckController::DropCar_() {
+  StartCoroutine(DropCar());
+}
+
+void TowTruckController::PlayRig(const char* state) {
+  if (!towTruckObj) return;
+  if (auto* animator = towTruckObj->GetComponent<rc::Animator>()) animator->Play(state);
+}
+
+void TowTruckController::SetJawAnimator(bool enabled) {
+  if (!jawHandler) return;
+  if (auto* animator = jawHandler->GetComponent<rc::Animator>()) animator->SetEnabled(enabled);
+}
+
+rc::Sequence TowTruckController::PickCar() {
+  giveInput = false;
+  if (circleInstance) circleInstance->SetActive(false);
+  rc::Transform& forks = T(forksParent);
+  rc::Transform& boom = T(rotatingObj);
+  rc::Transform& carrier = T(movingObjParentForLerp);
+  forks.SetParent(&T(towTruckObj), true);
+  const glm::vec3 start = forks.Position();
+  const glm::vec3 end(accCarCenterPoint.x, start.y, accCarCenterPoint.z);
+  carrier.SetParent(&boom, true);
+  T(movingObj).SetParent(&carrier, true);
+
+  // Approach: the claw slides over the car while the boom turns away from the
+  // reference point and the shaft is carried to it.
+  glm::quat facing = boom.Rotation();
+  for (float t = 0.0f; t < 0.5f; t += rc::Time::deltaTime()) {
+    forks.SetPosition(Lerp(start, end, 2.0f * t));
+    facing = LookRotation(boom.Position() - T(rotRef).Position(), boom.Up());
+    boom.SetRotation(Nlerp(boom.Rotation(), facing, 2.0f * t));
+    carrier.SetPosition(Lerp(carrier.Position(), T(rotRef).Position(), 2.0f * t));
+    co_await rc::EndOfFrame();
+  }
+  forks.SetPosition(end);
+  boom.SetRotation(facing);
+  carrier.SetPosition(T(rotRef).Position());
+  forks.SetParent(&T(jawHandler), true);
+  T(movingObj).SetParent(&boom, true);
+
+  // Align the claw with the car.
+  const glm::quat clawStart = forks.Rotation();
+  const glm::quat carRotation = T(accidentedCar).Rotation();
+  for (float t = 0.0f; t < 0.5f; t += rc::Time::deltaTime()) {
+    forks.SetRotation(Nlerp(clawStart, carRotation, 2.0f * t));
+    co_await rc::EndOfFrame();
+  }
+  forks.SetRotation(carRotation);
+  co_await rc::RealSeconds(kAlignWaitSeconds);
+
+  PlayRig("TowTruckAnimation");
+  co_await rc::RealSeconds(kLowerClawSeconds);
+  T(accidentedCar).SetParent(&T(accCarParent_Line), true);
+  PlayRig("TowTruckAnimationPick");
+  co_await rc::RealSeconds(kHookSeconds);
+
+  // Fold back, with no final snap.
+  rc::Transform& shaft = T(movingObj);
+  const glm::vec3 shaftStart = shaft.LocalPosition();
+  const glm::quat boomStart = boom.LocalRotation();
+  const glm::quat forksStart = forks.LocalRotation();
+  const glm::quat forksTarget = LevelOutRotation(forks, 0.0f);
+  for (float t = 0.0f; t < 1.0f; t += rc::Time::deltaTime()) {
+    shaft.SetLocalPosition(Lerp(shaftStart, movingObjInitPos, t));
+    boom.SetLocalRotation(Nlerp(boomStart, rotatingObjInitRot, t));
+    forks.SetLocalRotation(Nlerp(forksStart, forksTarget, t));
+    co_await rc::EndOfFrame();
+  }
+  SetJawAnimator(true);
+  OnAccidentedCarPicked.Raise();
+}
+
+rc::Sequence TowTruckController::DropCar() {
+  co_await rc::RealSeconds(kDropStartSeconds);
+  rc::Transform& boom = T(rotatingObj);
+  rc::Transform& forks = T(forksParent);
+  rc::Transform& shaft = T(movingObj);
+  auto tween = [](float duration, auto apply) -> rc::Sequence {
+    for (float t = 0.0f; t < duration; t += rc::Time::deltaTime()) {
+      apply(t / duration);
+      co_await rc::EndOfFrame();
+    }
+  };
+
+  const glm::quat boomFrom = boom.LocalRotation();
+  const glm::quat boomTo = LevelOutRotation(boom, mainYRotation);
+  const glm::quat forksFrom = forks.LocalRotation();
+  const glm::quat forksTo = LevelOutRotation(forks, forksParentYRotation);
+  const glm::vec3 shaftFrom = shaft.LocalPosition();
+  const glm::vec3 shaftTo(shaftFrom.x, shaftFrom.y, movingObjZPos);
+  co_await tween(1.0f, [&](float f) { boom.SetLocalRotation(Nlerp(boomFrom, boomTo, f)); });
+  co_await tween(1.0f, [&](float f) { shaft.SetLocalPosition(Lerp(shaftFrom, shaftTo, f)); });
+  co_await tween(1.0f, [&](float f) { forks.SetLocalRotation(Nlerp(forksFrom, forksTo, f)); });
+
+  SetJawAnimator(false);
+  PlayRig("TowTruckAnimationDrop");
+  co_await rc::RealSeconds(kDropLowerSeconds);
+  if (accidentedCar) T(accidentedCar).SetParent(nullptr, true);
+  co_await rc::RealSeconds(kDropReleaseSeconds);
+
+  const glm::quat boomBack = boom.LocalRotation();
+  const glm::quat boomHome = LevelOutRotation(boom, 0.0f);
+  const glm::quat forksBack = forks.LocalRotation();
+  const glm::quat forksHome = LevelOutRotation(forks, 0.0f);
+  const glm::vec3 shaftBack = shaft.LocalPosition();
+  const glm::vec3 shaftHome(shaftBack.x, shaftBack.y, 0.0f);
+  co_await tween(0.2f, [&](float f) { forks.SetLocalRotation(Nlerp(forksBack, forksHome, f)); });
+  co_await tween(0.2f, [&](float f) { shaft.SetLocalPosition(Lerp(shaftBack, shaftHome, f)); });
+  co_await tween(0.5f, [&](float f) { boom.SetLocalRotation(Nlerp(boomBack, boomHome, f)); });
+  OnAccidentedCarDropped.Raise();
+}
+
+void TowTruckController::Describe(rc::TypeBuilder<TowTruckController>& t) {
+  using C = TowTruckController;
+  t.Field("towTruckObj", &C::towTruckObj)
+      .Field("rotatingObj", &C::rotatingObj)
+      .Field("movingObj", &C::movingObj)
+      .Field("forksParent", &C::forksParent)
+      .Field("jawHandler", &C::jawHandler)
+      .Field("movingObjParentForLerp", &C::movingObjParentForLerp)
+      .Field("rotRef", &C::rotRef)
+      .Field("raycastObj", &C::raycastObj)
+      .Field("accCarParent_Line", &C::accCarParent_Line)
+      .Field("raycastDistance", &C::raycastDistance)
+      .Field("rotationSpeed", &C::rotationSpeed)
+      .Field("movementSpeed", &C::movementSpeed)
+      .Field("movObjZLimMin", &C::movObjZLimMin)
+      .Field("movObjZLimMax", &C::movObjZLimMax)
+      .Field("circleInstance", &C::circleInstance)
+      .Field("greenSprite", &C::greenSprite)
+      .Field("layerMask", &C::layerMask)
+      .Field("mainYRotation", &C::mainYRotation)
+      .Field("forksParentYRotation", &C::forksParentYRotation)
+      .Field("movingObjZPos", &C::movingObjZPos)
+      .Operation("OnEnteredCarPickupTrigger", &C::OnEnteredCarPickupTrigger)
+      .Operation("OnPickButtonClicked", &C::OnPickButtonClicked)
+      .Operation("DropCar_", &C::DropCar_)
+      .Operation("GetInitPosAndRot", &C::GetInitPosAndRot)
+      .Operation("SetInitPosAndRot", &C::SetInitPosAndRot);
+}
+RC_REGISTER_COMPONENT(TowTruckController)
+
+}  // namespace roadcrew
