@@ -399,6 +399,8 @@ void FortuneWheel::SetAllLamps(bool lit) {
 
 void FortuneWheel::AnimateWheel(bool playAnim) {
   StopAllCoroutines();
+  // A count-up cut short shows the balance it was counting to.
+  if (coinsText) coinsText->SetText(GetValueFormated(coins_));
   SetAllLamps(false);
   if (playAnim) {
     StartCoroutine(IdlePattern());
