@@ -140,6 +140,8 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
 
   physics_ = std::make_unique<rc::PhysicsService>(*engine_);
   engine_->AddService(physics_.get());
+  physics2d_ = std::make_unique<rc::Physics2DService>(*engine_);
+  engine_->AddService(physics2d_.get());
 
   auto audio = rc::AudioService::Open(engine_->Clock(), contentRoot / "audio", SimulatedClock());
   if (!audio) {
@@ -276,6 +278,7 @@ void GameApp::ShutDown() {
   ui_.reset();
   render_.reset();
   audio_.reset();
+  physics2d_.reset();
   physics_.reset();
   input_.reset();
   window_.reset();

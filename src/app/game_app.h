@@ -18,6 +18,7 @@
 #include "platform/net/net_service.h"
 #include "platform/audio/audio_service.h"
 #include "platform/input/input_service.h"
+#include "platform/physics/physics2d.h"
 #include "platform/physics/physics_service.h"
 #include "platform/render/render_service.h"
 #include "platform/render/window.h"
@@ -60,6 +61,7 @@ class GameApp {
   std::unique_ptr<rc::Engine> engine_;
   std::unique_ptr<rc::InputService> input_;
   std::unique_ptr<rc::PhysicsService> physics_;
+  std::unique_ptr<rc::Physics2DService> physics2d_;
   std::unique_ptr<rc::AudioService> audio_;
   std::unique_ptr<rc::AdService> ads_;
   std::unique_ptr<rc::NetService> net_;
