@@ -52,7 +52,11 @@ void Truck_Tow_Drop_Truck_Level::Start() {
 
 void Truck_Tow_Drop_Truck_Level::GettingInitRefs() {
   if (auto* ui = GameplayUIController::Instance()) driveCanvas = ui->driveCanvas;
-  if (auto* refs = ReferenceManager::Instance()) driveCamera = refs->driveCamera;
+  if (auto* refs = ReferenceManager::Instance()) {
+    driveCamera = refs->driveCamera;
+    // The scene's cut-scene camera, unless the level brings its own.
+    if (!cutsceneCam) cutsceneCam = refs->cutsceneCamera;
+  }
   if (auto* manager = GameManager::Instance()) player = manager->player;
 }
 
