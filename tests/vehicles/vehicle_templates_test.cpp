@@ -1,0 +1,121 @@
+// Every player-vehicle template spawned on flat ground: it carries what the game reads from it,
+// settles on its wheels, and under full gas from the player's W key reaches a top speed that
+// fits what it is — a car far faster than a double-decker, a roller barely faster than walking.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/car_components.h"
+#include "levels/world_fixture.h"
+#include "missions/mission_collider.h"
+#include "platform/scene/template.h"
+#include "platform/ui/graphic.h"
+
+namespace roadcrew {
+namespace {
+
+struct Kind {
+  const char* name;
+  float minKmh, maxKmh;  // top speed on the flat under full gas
+  bool rearSteering;
+};
+
+void PrintTo(const Kind& k, std::ostream* os) {
+  *os << k.name;
+}
+
+const Kind kKinds[] = {
+    {"Car", 105, 121, false},          {"Ambulance", 95, 111, false},
+    {"PoliceCar", 120, 141, false},    {"Truck", 78, 91, false},
+    {"TruckContainer", 72, 86, false}, {"Taxi", 100, 116, false},
+    {"TukTuk", 42, 51, false},         {"Jeep", 92, 106, false},
+    {"HiluxSuv", 100, 116, false},     {"DoubleDecker", 50, 61, false},
+    {"ContainerTruck", 68, 81, false}, {"CarTrailerTruck", 68, 81, false},
+    {"DumpTruck", 60, 71, false},      {"OilTanker", 68, 81, false},
+    {"Bulldozer", 14, 19, false},      {"RoadRoller", 12, 16, false},
+    {"TowTruck", 82, 96, false},       {"FireTruck", 78, 91, false},
+    {"Plane", 60, 71, false},          {"ForkLifter", 14, 19, true},
+    {"MobileCrane", 46, 56, false},
+};
+
+constexpr double kFullGasSeconds = 30.0;
+
+class VehicleTemplate : public test::WorldTest, public ::testing::WithParamInterface<Kind> {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    rc::Scene& scene = world().CreateScene("Proving ground", -1);
+    world().SetActiveScene(scene);
+    rc::GameObject* ground = rc::Instantiate("props/Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->transform().SetLocalScale({4000.0f, 1.0f, 4000.0f});
+    vehicle_ = rc::Instantiate(std::string("vehicles/") + GetParam().name);
+    ASSERT_NE(vehicle_, nullptr);
+    vehicle_->transform().SetPosition({0.0f, 1.0f, 0.0f});
+    controller_ = vehicle_->GetComponent<rc::VehicleController>();
+    ASSERT_NE(controller_, nullptr);
+    rc::VehicleController::SetActivePlayerVehicle(controller_);
+  }
+
+  rc::GameObject* Child(const std::string& path) const {
+    rc::Transform* t = vehicle_->transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+  }
+
+  rc::GameObject* vehicle_ = nullptr;
+  rc::VehicleController* controller_ = nullptr;
+};
+
+TEST_P(VehicleTemplate, CarriesTheRecordTheGameReads) {
+  auto* record = vehicle_->GetComponent<CarComponents>();
+  ASSERT_NE(record, nullptr);
+  EXPECT_GT(record->stoppingDrag, 1.0f);
+  ASSERT_TRUE(record->objectivePopup);
+  EXPECT_FALSE(record->objectivePopup->activeSelf()) << "hidden until a level shows it";
+  ASSERT_TRUE(record->objectiveText);
+  EXPECT_NE(record->objectiveText->GetComponent<rc::Text>(), nullptr);
+  EXPECT_NE(vehicle_->GetComponent<MissionCollider>(), nullptr);
+  EXPECT_NE(vehicle_->GetComponent<rc::Rigidbody>(), nullptr);
+  EXPECT_NE(vehicle_->GetComponent<rc::Collider>(), nullptr);
+  EXPECT_GE(controller_->wheels.size(), 3u);
+  for (const rc::VehicleWheel& wheel : controller_->wheels) EXPECT_TRUE(wheel.visual);
+  rc::GameObject* skid = Child("All Audio Sources/Skid Sound AudioSource");
+  ASSERT_NE(skid, nullptr);
+  EXPECT_NE(skid->GetComponent<rc::AudioSource>(), nullptr);
+  EXPECT_EQ(controller_->rearSteering, GetParam().rearSteering);
+}
+
+TEST_P(VehicleTemplate, SettlesOnItsWheelsAndReachesItsTopSpeed) {
+  const Kind& kind = GetParam();
+  Run(3.0);
+  for (size_t i = 0; i < controller_->wheels.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(controller_->Wheel(static_cast<int>(i)).inContact);
+  }
+  auto* body = vehicle_->GetComponent<rc::Rigidbody>();
+  EXPECT_LT(glm::length(body->velocity()), 0.1f);
+  EXPECT_GT(vehicle_->transform().Up().y, 0.995f) << "level on its wheels";
+
+  Press(rc::Key::W);
+  float top = 0.0f;
+  for (int frame = 0; frame < static_cast<int>(kFullGasSeconds / kFrame); ++frame) {
+    Step();
+    top = std::max(top, controller_->Speed());
+  }
+  EXPECT_GE(top, kind.minKmh);
+  EXPECT_LE(top, kind.maxKmh);
+  EXPECT_GT(vehicle_->transform().Up().y, 0.99f) << "still upright";
+  const glm::vec3 at = vehicle_->transform().Position();
+  EXPECT_GT(at.z, 0.0f);
+  EXPECT_LT(std::abs(at.x), 0.02f * at.z + 0.5f)
+      << "ran straight: drifted " << at.x << " m in " << at.z << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, VehicleTemplate, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace roadcrew
