@@ -1,0 +1,211 @@
+// A mission's end as the interface shows it: completion and failure, the
+// level keys, the outcome panels and their counters, and the ways out of the
+// level (Next, Replay, level-complete Replay, Home) through a real reload.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "analytics/firebasecall.h"
+#include "core/static_variables.h"
+#include "hud/gameplay_ui_controller.h"
+#include "hud/hud_fixture.h"
+#include "missions/mission_collider.h"
+#include "platform/ui/graphic.h"
+#include "platform/vehicle/driving_camera.h"
+
+namespace roadcrew {
+namespace {
+
+using S = StaticVariables;
+using ::testing::Contains;
+
+/// The test content's level list has five playable levels.
+constexpr int kLastLevel = 5;
+
+class HudOutcome : public test::HudTest {
+ protected:
+  /// The Firebase forwarder lives from the boot scene on; here it is made by
+  /// hand once a scene is loaded, and waits for its dependency check.
+  void StartFirebase() {
+    if (firebase_) return;
+    rc::GameObject* go = world().CreateGameObject("Firebase");
+    firebase_ = go->AddComponent<firebasecall>();
+    for (int i = 0; i < 400 && !firebase_->firebaseInitialized; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(firebase_->firebaseInitialized);
+  }
+
+  /// Drives level `level` of the direct flow, past the menu and Play.
+  void DriveLevel(int level, int current = -1) {
+    SetPref(S::directGameplay, 1);
+    SetPref(S::numOfUnlockedLevels, level);
+    SetPref(S::currentLevelPrefs, current < 0 ? level : current);
+    SetPref(S::comingFromSpash, 1);
+    SetPref(S::privacyPolicyShown, 1);
+    LoadGameplay();
+    StartFirebase();
+    RunFor(3.2);
+    Click("HUD/MainMenu/PlayButton");
+    RunFor(1.0);
+  }
+  void Complete() { MissionCollider::OnMissionCompleted.Raise(); }
+  void Fail() { MissionCollider::OnMissionFailed.Raise(); }
+  int Counter(const char* path) { return std::stoi(TextOf(path)); }
+
+  rc::Ref<firebasecall> firebase_;
+};
+
+constexpr const char* kComplete = "HUD/LevelCompletePanel";
+constexpr const char* kFailed = "HUD/LevelFailedPanel";
+constexpr const char* kReward = "HUD/LevelCompletePanel/Window/Reward/Value";
+constexpr const char* kCoins = "HUD/LevelCompletePanel/Window/Coins/Value";
+
+TEST_F(HudOutcome, CompletionReportsTheLevelAndAdvancesBothKeysWithTheWrap) {
+  struct Row {
+    int unlocked, current, nextUnlocked, nextCurrent;
+  };
+  const Row rows[] = {
+      {3, 3, 4, 4}, {kLastLevel, kLastLevel, 1, 1}, {2, kLastLevel, 3, 1}, {kLastLevel, 2, 1, 3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "unlocked " << r.unlocked << ", current " << r.current);
+    DriveLevel(r.unlocked, r.current);
+    Complete();
+    EXPECT_EQ(Pref(S::numOfUnlockedLevels), r.nextUnlocked);
+    EXPECT_EQ(Pref(S::currentLevelPrefs), r.nextCurrent);
+    const std::string n = std::to_string(r.unlocked);
+    EXPECT_THAT(AnalyticsEvents(),
+                Contains("gameanalytics progression status=Complete progression01=Level" + n));
+    EXPECT_THAT(AnalyticsEvents(), Contains("firebase CompleteLevel_" + n));
+  }
+}
+
+TEST_F(HudOutcome, TheCelebrationLeadsToTheLevelCompletePanelAfterThreeAndAHalfSeconds) {
+  SetPref(S::numOfCoins, 4000);
+  DriveLevel(2);
+  rc::GameObject* siren = world().Find("TestCar/Siren");
+  ASSERT_NE(siren, nullptr);
+  int completions = 0;
+  GameplayUIController::OnMissionComplete.Add(this, [&completions] { ++completions; });
+  Complete();
+  GameplayUIController::OnMissionComplete.RemoveAll(this);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(siren->activeSelf()) << "the vehicle's own sound stops";
+  Frames(1);
+  EXPECT_FALSE(Shown("HUD/DriveCanvas"));
+
+  RunFor(1.05);
+  ASSERT_TRUE(Shown("HUD/CompletionSticker"));
+  EXPECT_TRUE(Shown("HUD/ParticlesCanvas"));
+  auto* word = world().Find("HUD/CompletionSticker/Word")->GetComponent<rc::UiImage>();
+  const std::vector<std::string> words = {"hud/word_great", "hud/word_awesome",
+                                          "hud/word_excellent"};
+  EXPECT_THAT(words, Contains(word->sprite.Name()));
+  EXPECT_EQ(word->rectTransform()->sizeDelta, word->sprite->Size()) << "shown at its own size";
+
+  RunFor(2.3);  // 3.35 s after completion
+  EXPECT_FALSE(Shown(kComplete));
+  RunFor(0.2);
+  EXPECT_TRUE(Shown(kComplete));
+  EXPECT_TRUE(Shown("HUD/LevelCompletePanel/Window/NextButton"));
+
+  RunFor(2.1);  // the counters start 2 s after the panel
+  const int rewardEarly = Counter(kReward);
+  EXPECT_GT(rewardEarly, 0);
+  RunFor(2.0);
+  const int reward = Counter(kReward);
+  EXPECT_GE(reward, 1101);
+  EXPECT_LE(reward, 1699);
+  EXPECT_EQ(Counter(kCoins), 4000);
+  EXPECT_EQ(Pref(S::numOfCoins), 4000) << "the level reward is only shown";
+}
+
+TEST_F(HudOutcome, FailureShowsItsPanelTwoSecondsLaterAndReleasesTheCamera) {
+  DriveLevel(3);
+  Fail();
+  Frames(1);
+  EXPECT_FALSE(Shown("HUD/DriveCanvas"));
+  auto* camera = world().Find("World/Cameras/DriveCamera")->GetComponent<rc::DrivingCamera>();
+  EXPECT_EQ(camera->Target(), nullptr);
+  RunFor(1.9);
+  EXPECT_FALSE(Shown(kFailed));
+  RunFor(0.2);
+  EXPECT_TRUE(Shown(kFailed));
+  EXPECT_EQ(Pref(S::numOfUnlockedLevels), 3) << "a failure keeps the level";
+  EXPECT_THAT(AnalyticsEvents(),
+              Contains("gameanalytics progression status=Fail progression01=Level3"));
+  EXPECT_THAT(AnalyticsEvents(), Contains("firebase FailLevel_3"));
+}
+
+TEST_F(HudOutcome, AFailureWhilePausedWaitsForTheGameToGoOn) {
+  DriveLevel(3);
+  Click("HUD/DriveCanvas/PauseButton");
+  Fail();
+  RunFor(3.0);
+  EXPECT_FALSE(Shown(kFailed));
+  Click("HUD/PauseSettingsPanel/PauseButtons/ResumeButton");
+  RunFor(2.1);
+  EXPECT_TRUE(Shown(kFailed));
+}
+
+// The ways out of a level, each through a real reload of the scene.
+TEST_F(HudOutcome, EveryWayOutReloadsTheSceneOnTheLevelTheStoreNames) {
+  struct Way {
+    const char* name;
+    int level;
+    bool complete;  // completed, else failed
+    const char* button;
+    int builtLevel;  // "numOfUnlockedLevels" when the scene reloads
+    bool opensOnMenu;
+  };
+  const Way ways[] = {
+      {"Next", 2, true, "HUD/LevelCompletePanel/Window/NextButton", 3, false},
+      {"Next after the last level", kLastLevel, true, "HUD/LevelCompletePanel/Window/NextButton", 1,
+       false},
+      {"level-complete Replay", 2, true, "HUD/LevelCompletePanel/Window/ReplayButton", 2, false},
+      {"level-complete Replay of the last level", kLastLevel, true,
+       "HUD/LevelCompletePanel/Window/ReplayButton", kLastLevel, false},
+      {"level-complete Home", 4, true, "HUD/LevelCompletePanel/Window/HomeButton", 5, true},
+      {"level-failed Replay", 4, false, "HUD/LevelFailedPanel/Window/ReplayButton", 4, false},
+      {"level-failed Home", 4, false, "HUD/LevelFailedPanel/Window/HomeButton", 4, true},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    DriveLevel(w.level);
+    w.complete ? Complete() : Fail();
+    RunFor(w.complete ? 3.6 : 2.1);
+    Click(w.button);
+    EXPECT_TRUE(Shown("HUD/LoadingScreen"));
+    ASSERT_TRUE(RunUntilSceneLoaded());
+    EXPECT_EQ(Pref(S::numOfUnlockedLevels), w.builtLevel);
+    EXPECT_EQ(Pref(S::comingFromSpash), w.opensOnMenu ? 1 : 0);
+    Frames(1);
+    EXPECT_FALSE(Shown("HUD/LoadingScreen"));
+    EXPECT_EQ(Shown("HUD/InitLoading"), w.opensOnMenu);
+    EXPECT_EQ(Shown("HUD/InitLoadingSecond"), !w.opensOnMenu);
+    RunFor(3.2);
+    EXPECT_EQ(Shown("HUD/MainMenu"), w.opensOnMenu);
+    EXPECT_THAT(AnalyticsEvents(),
+                Contains("gameanalytics progression status=Start progression01=Level" +
+                         std::to_string(w.builtLevel)));
+  }
+}
+
+TEST_F(HudOutcome, TheReloadWaitsOneSecondBehindTheLoadingScreen) {
+  DriveLevel(2);
+  Fail();
+  RunFor(2.1);
+  Click("HUD/LevelFailedPanel/Window/ReplayButton");
+  const int before = SceneLoads();
+  RunFor(0.9);
+  EXPECT_EQ(SceneLoads(), before);
+  EXPECT_TRUE(Shown("HUD/LoadingScreen"));
+  EXPECT_TRUE(RunUntilSceneLoaded(0.5));
+}
+
+}  // namespace
+}  // namespace roadcrew
