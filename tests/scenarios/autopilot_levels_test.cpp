@@ -1,7 +1,7 @@
 // Every built level of allLevels played by the autopilot from the boot scene
-// to the level-complete panel, in process, headless, over the real content:
-// physics, input, the interface and the scenario runner take part in the
-// frame as they do in the program.
+// to the level-complete panel, in process, headless, over the real content,
+// with the game's own services and the scenario runner in the frame as the
+// program has them; and the scenario scripts of this folder.
 
 #include <gtest/gtest.h>
 
@@ -39,29 +39,11 @@ class AutopilotLevels : public GameTest {
     GameTest::SetUp();
     sink_ = std::make_shared<ErrorCount>();
     spdlog::default_logger()->sinks().push_back(sink_);
-    input_ = std::make_unique<rc::InputService>(true);
-    engine().AddService(input_.get());
-    physics_ = std::make_unique<rc::PhysicsService>(engine());
-    engine().AddService(physics_.get());
-    auto audio = rc::AudioService::Open(
-        engine().Clock(), std::filesystem::path(RC_SOURCE_DIR) / "content" / "audio", true);
-    ASSERT_TRUE(audio) << audio.error();
-    audio_ = std::move(*audio);
-    engine().AddService(audio_.get());
-    render_ = rc::RenderService::CreateHeadless();
-    ui_ = std::make_unique<rc::UiService>(render_->Server(), input_->State());
-    engine().AddService(ui_.get());
-    engine().AddService(render_.get());
   }
   void TearDown() override {
     if (scenario_) engine().RemoveService(scenario_.get());
     scenario_.reset();
     StopGame();
-    ui_.reset();
-    render_.reset();
-    audio_.reset();
-    physics_.reset();
-    input_.reset();
     auto& sinks = spdlog::default_logger()->sinks();
     std::erase(sinks, sink_);
   }
@@ -85,11 +67,6 @@ class AutopilotLevels : public GameTest {
   }
 
   std::shared_ptr<ErrorCount> sink_;
-  std::unique_ptr<rc::InputService> input_;
-  std::unique_ptr<rc::PhysicsService> physics_;
-  std::unique_ptr<rc::AudioService> audio_;
-  std::unique_ptr<rc::RenderService> render_;
-  std::unique_ptr<rc::UiService> ui_;
   std::unique_ptr<rc::ScenarioService> scenario_;
 };
 
@@ -103,6 +80,41 @@ TEST_P(EveryLevel, TheAutopilotPlaysItToTheCompletePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Values(2, 3, 4, 5));
+
+}  // namespace
+}  // namespace roadcrew::test
+
+namespace roadcrew::test {
+namespace {
+
+std::filesystem::path ScenarioFile(const char* name) {
+  return std::filesystem::path(RC_SOURCE_DIR) / "tests" / "scenarios" / name;
+}
+
+TEST_F(AutopilotLevels, DrivingIntoTheWorkshopBeforeThePickDoesNothing) {
+  const rc::ScenarioResult result = Play(3, ScenarioFile("workshop_before_pick.txt"));
+  ASSERT_TRUE(result.finished);
+  EXPECT_TRUE(result.passed) << result.message;
+}
+
+TEST_F(AutopilotLevels, AParkingLevelSetsTheEngineTorqueTo20AfterThreeSeconds) {
+  const rc::ScenarioResult result = Play(4, ScenarioFile("parking_torque.txt"));
+  ASSERT_TRUE(result.finished);
+  EXPECT_TRUE(result.passed) << result.message;
+}
+
+TEST_F(AutopilotLevels, AFailedExpectationNamesTheLineAndWhatDidNotHold) {
+  const rc::ScenarioResult result =
+      Play(4, ScenarioFile("parking_torque.txt").parent_path() / "expect_wrong_torque.txt");
+  ASSERT_TRUE(result.finished);
+  EXPECT_FALSE(result.passed);
+  EXPECT_NE(
+      result.message.find(
+          "expect_wrong_torque.txt:3: `expect_field @Player VehicleController.engineTorque 99`"),
+      std::string::npos)
+      << result.message;
+  EXPECT_NE(result.message.find("engineTorque is 20"), std::string::npos) << result.message;
+}
 
 }  // namespace
 }  // namespace roadcrew::test
