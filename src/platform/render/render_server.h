@@ -17,6 +17,12 @@
 // A frame: fill overlay(); render(size); optionally readPixels() or
 // saveScreenshot() before Window::swap().
 //
+// Game code does not call the server itself: it uses the render components
+// (render_components.h: MeshRenderer, Camera, Light, SkyLook, LineRenderer,
+// TextMesh, ParticleSystem), which the RenderService (render_service.h)
+// keeps in step with the server once a frame. Materials and skies come from
+// content/render/ (material_asset.h, sky_preset.h, procedural_textures.h).
+//
 // Where things are: window.h (SDL window, GL context, offscreen), mesh.h
 // (primitives), obj_loader.h, image.h (pixels, PNG, procedural textures),
 // material.h, camera.h, environment.h (sun, ambient, sky, quality table),

@@ -13,6 +13,12 @@
 #include "platform/render/render_server.h"
 #include "platform/render/window.h"
 
+// The GL driver (Mesa's llvmpipe) leaves some of its own allocations behind at
+// exit, now and then; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa.so\n";
+}
+
 namespace rc::test {
 namespace {
 

@@ -143,7 +143,8 @@ TEST_F(RenderComponentTest, EqualLooksShareAMaterialAndEqualShapesAMesh) {
         std::to_string(i / 50.0) + R"(, 0.5, 0.5]}]})";
   }
   objects += R"(, {"name": "Odd", "components": [{"type": "MeshRenderer", "texture": "brick"}]})";
-  ASSERT_NE(Spawn("boxes", R"({"objects": [{"name": "Yard", "children": [)" + objects + "]}]}"), nullptr);
+  ASSERT_NE(Spawn("boxes", R"({"objects": [{"name": "Yard", "children": [)" + objects + "]}]}"),
+            nullptr);
   Frames(1);
   const Instance* first =
       server().instance(world().Find("Box0")->GetComponent<MeshRenderer>()->ServerInstance());
