@@ -412,8 +412,13 @@ void RenderServer::render(glm::ivec2 framebufferSize) {
   cameras_.forEach([&](CameraId, const Camera& c) {
     if (c.enabled && c.viewport.width > 0.0f && c.viewport.height > 0.0f) order.push_back(&c);
   });
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Camera* a, const Camera* b) { return a->order < b->order; });
+  // A handful of cameras: an insertion sort keeps equal orders in creation
+  // order without the buffer std::stable_sort allocates every frame.
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    for (std::size_t j = i; j > 0 && order[j]->order < order[j - 1]->order; --j) {
+      std::swap(order[j], order[j - 1]);
+    }
+  }
   if (plan_.views.size() < order.size()) plan_.views.resize(order.size());
   plan_.viewCount = order.size();
   for (std::size_t i = 0; i < order.size(); ++i) planView(*order[i], plan_.views[i]);
