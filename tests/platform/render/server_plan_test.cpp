@@ -226,6 +226,20 @@ TEST_F(RenderServerPlan, CamerasDrawInOrderWithTheirViewports) {
   EXPECT_EQ(view(1).viewport, glm::ivec4(0, 0, 800, 600));
 }
 
+TEST_F(RenderServerPlan, CamerasOfEqualOrderKeepTheirCreationOrder) {
+  const int orders[] = {2, 0, 2, -1, 0};
+  for (int i = 0; i < 5; ++i) {
+    Camera c;
+    c.order = orders[i];
+    c.viewport = {0.1f * static_cast<float>(i), 0.0f, 0.1f, 1.0f};  // tells them apart
+    server_->createCamera(c);
+  }
+  server_->render({1000, 100});
+  ASSERT_EQ(server_->lastPlan().viewCount, 5u);
+  const int expected[] = {3, 1, 4, 0, 2};  // by order, then as created
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(view(i).viewport.x, 100 * expected[i]) << i;
+}
+
 TEST_F(RenderServerPlan, LinesTextsAndParticlesBecomeOneBatchEach) {
   Line a;
   a.points = {{0, 0, -5}, {1, 0, -5}};
