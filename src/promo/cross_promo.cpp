@@ -261,12 +261,13 @@ std::optional<CrossPromoDescriptor> CrossPromoHandler::parseResponse(const std::
   return desc;
 }
 
-rc::Sequence CrossPromoHandler::Fetch(rc::HttpRequest request, std::shared_ptr<Fetched> into) {
+std::shared_ptr<CrossPromoHandler::Fetched> CrossPromoHandler::Fetch(rc::HttpRequest request) {
+  auto into = std::make_shared<Fetched>();
   rc::NetService* net = NetLink::Service();
   if (!net) {
     into->response.error = "no network service is running";
     into->done = true;
-    co_return;
+    return into;
   }
   request.limits.total_timeout_ms = requestTimeoutMs;
   request.limits.connect_timeout_ms = std::min(requestTimeoutMs, 5000);
@@ -274,7 +275,7 @@ rc::Sequence CrossPromoHandler::Fetch(rc::HttpRequest request, std::shared_ptr<F
     into->response = response;
     into->done = true;
   });
-  co_await rc::WaitUntil([into] { return into->done; });
+  return into;
 }
 
 rc::Sequence CrossPromoHandler::DownloadDescriptor() {
@@ -282,8 +283,8 @@ rc::Sequence CrossPromoHandler::DownloadDescriptor() {
   request.url = configFileUrl;
   request.accepted_content_types = {"application/json", "text/plain"};
   request.limits.max_body_bytes = PromoLimits::kDescriptorBytes;
-  auto fetched = std::make_shared<Fetched>();
-  co_await Fetch(std::move(request), fetched);
+  const std::shared_ptr<Fetched> fetched = Fetch(std::move(request));
+  while (!fetched->done) co_await rc::NextFrame();
   if (!fetched->response.ok) {
     spdlog::error("{}WWW error: {}", Prefix(), fetched->response.error);
     co_return;
@@ -325,8 +326,8 @@ rc::Sequence CrossPromoHandler::DownloadIcon(int index, std::shared_ptr<bool> ok
   request.url = _currentDesc->Items[static_cast<size_t>(index)].IconUrl;
   request.accepted_content_types = {"image/png", "image/jpeg"};
   request.limits.max_body_bytes = PromoLimits::kIconBytes;
-  auto fetched = std::make_shared<Fetched>();
-  co_await Fetch(std::move(request), fetched);
+  const std::shared_ptr<Fetched> fetched = Fetch(std::move(request));
+  while (!fetched->done) co_await rc::NextFrame();
   *ok = false;
   if (!fetched->response.ok) {
     spdlog::error("{}WWW error: {}", Prefix(), fetched->response.error);

@@ -166,7 +166,8 @@ class CrossPromoHandler : public rc::Behaviour {
   bool FileExists(const std::string& name) const;
   std::string SettingsFileName() const { return Variant().descriptorFile; }
   std::string ImageFileName(int index) const;
-  rc::Sequence Fetch(rc::HttpRequest request, std::shared_ptr<Fetched> into);
+  /// Starts a request whose answer lands in the result once it is done.
+  std::shared_ptr<Fetched> Fetch(rc::HttpRequest request);
   rc::Sequence DownloadDescriptor();
   rc::Sequence updateUI(bool forceReplace);
   rc::Sequence DownloadIcon(int index, std::shared_ptr<bool> ok);
