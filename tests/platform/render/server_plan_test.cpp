@@ -227,6 +227,7 @@ TEST_F(RenderServerPlan, CamerasDrawInOrderWithTheirViewports) {
 }
 
 TEST_F(RenderServerPlan, CamerasOfEqualOrderKeepTheirCreationOrder) {
+  server_->camera(camera_)->enabled = false;
   const int orders[] = {2, 0, 2, -1, 0};
   for (int i = 0; i < 5; ++i) {
     Camera c;
