@@ -29,16 +29,21 @@ void GameManager::Awake() {
   rc::Time::SetTimeScale(1.0f);
 }
 
-void GameManager::OnEnable() { LevelControl::onPlayerInstantiated.Add(this, &GameManager::GetPlayer); }
+void GameManager::OnEnable() {
+  LevelControl::onPlayerInstantiated.Add(this, &GameManager::GetPlayer);
+}
 
 void GameManager::OnDisable() {
   LevelControl::onPlayerInstantiated.Remove(this, &GameManager::GetPlayer);
 }
 
-void GameManager::StartLevel() { InstLevel(); }
+void GameManager::StartLevel() {
+  InstLevel();
+}
 
 void GameManager::PlayGameplayTrack() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(sound->RandomGameplayTrack());
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->PlayMusic(sound->RandomGameplayTrack());
 }
 
 void GameManager::StartLoading(bool second, float seconds) {
@@ -59,7 +64,7 @@ void GameManager::ReportLevelStart(int number) {
   }
 }
 
-void GameManager::BuildLevel(int number) {
+int GameManager::BuildLevel(int number) {
   // A level number outside the list (a store edited by hand, or the testing
   // counter) cannot be built; level 1 is built instead.
   if (number < 1 || number >= static_cast<int>(allLevels.size()) ||
@@ -70,10 +75,11 @@ void GameManager::BuildLevel(int number) {
   }
   if (number >= static_cast<int>(allLevels.size())) {
     spdlog::error("The level list is empty; no level can be built");
-    return;
+    return 0;
   }
   rc::Transform* parent = instantiatedLevelParent ? &instantiatedLevelParent->transform() : nullptr;
   level = rc::Instantiate(allLevels[static_cast<size_t>(number)], parent);
+  return number;
 }
 
 void GameManager::InstLevel() {
@@ -91,8 +97,8 @@ void GameManager::InstLevel() {
       StartLoading(true, kSecondLoadingSeconds);
       Invoke("ShowInitObjectiveMenuFlow", kObjectiveDelay);
     }
-    const int number = rc::Prefs::GetInt(S::numOfUnlockedLevels);
-    BuildLevel(number);
+    // Analytics hears of the level actually built, not of a number it could not build.
+    const int number = BuildLevel(rc::Prefs::GetInt(S::numOfUnlockedLevels));
     ReportLevelStart(number);
     ShowBanner();
     return;
@@ -129,27 +135,48 @@ void GameManager::ShowInitObjectiveMenuFlow() {
 const rc::TemplateRef& GameManager::VehicleTemplate(LevelStartingVehicle vehicle) const {
   using V = LevelStartingVehicle;
   switch (vehicle) {
-    case V::Car: return car;
-    case V::Ambulance: return ambulance;
-    case V::PoliceCar: return policeCar;
-    case V::Truck: return truck;
-    case V::TruckContainer: return truckContainer;
-    case V::Taxi: return taxi;
-    case V::TukTuk: return tukTuk;
-    case V::Jeep: return jeep;
-    case V::HiluxSuv: return hiluxSuv;
-    case V::DoubleDecker: return doubleDecker;
-    case V::ContainerTruck: return containerTruck;
-    case V::CarTrailerTruck: return carTrailerTruck;
-    case V::DumpTruck: return dumpTruck;
-    case V::OilTanker: return oilTanker;
-    case V::Bulldozer: return bulldozer;
-    case V::RoadRoller: return roadRoller;
-    case V::TowTruck: return towTruck;
-    case V::FireTruck: return fireTruck;
-    case V::Plane: return plane;
-    case V::ForkLifter: return forkLifter;
-    case V::MobileCrane: return mobileCrane;
+    case V::Car:
+      return car;
+    case V::Ambulance:
+      return ambulance;
+    case V::PoliceCar:
+      return policeCar;
+    case V::Truck:
+      return truck;
+    case V::TruckContainer:
+      return truckContainer;
+    case V::Taxi:
+      return taxi;
+    case V::TukTuk:
+      return tukTuk;
+    case V::Jeep:
+      return jeep;
+    case V::HiluxSuv:
+      return hiluxSuv;
+    case V::DoubleDecker:
+      return doubleDecker;
+    case V::ContainerTruck:
+      return containerTruck;
+    case V::CarTrailerTruck:
+      return carTrailerTruck;
+    case V::DumpTruck:
+      return dumpTruck;
+    case V::OilTanker:
+      return oilTanker;
+    case V::Bulldozer:
+      return bulldozer;
+    case V::RoadRoller:
+      return roadRoller;
+    case V::TowTruck:
+      return towTruck;
+    case V::FireTruck:
+      return fireTruck;
+    case V::Plane:
+      return plane;
+    case V::ForkLifter:
+      return forkLifter;
+    case V::MobileCrane:
+      return mobileCrane;
   }
   return car;
 }

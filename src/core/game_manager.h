@@ -20,9 +20,9 @@ class GameManager : public SceneSingleton<GameManager> {
  public:
   /// Entry N is level N; entry 0 is a placeholder the normal flows never build.
   std::vector<rc::TemplateRef> allLevels;
-  rc::TemplateRef car, policeCar, ambulance, truck, truckContainer, taxi, tukTuk, jeep,
-      hiluxSuv, doubleDecker, containerTruck, carTrailerTruck, dumpTruck, oilTanker, bulldozer,
-      roadRoller, towTruck, fireTruck, plane, forkLifter, mobileCrane;
+  rc::TemplateRef car, policeCar, ambulance, truck, truckContainer, taxi, tukTuk, jeep, hiluxSuv,
+      doubleDecker, containerTruck, carTrailerTruck, dumpTruck, oilTanker, bulldozer, roadRoller,
+      towTruck, fireTruck, plane, forkLifter, mobileCrane;
   rc::Ref<rc::GameObject> instantiatedLevelParent;
   rc::Ref<rc::GameObject> player;
   rc::Ref<rc::GameObject> level;
@@ -47,7 +47,9 @@ class GameManager : public SceneSingleton<GameManager> {
 
  private:
   void InstLevel();
-  void BuildLevel(int number);
+  /// Builds level `number` (level 1 when the list has no such level); returns the number built,
+  /// 0 when none could be.
+  int BuildLevel(int number);
   void PlayGameplayTrack();
   void ReportLevelStart(int number);
   void StartLoading(bool second, float seconds);

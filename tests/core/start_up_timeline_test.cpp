@@ -143,7 +143,12 @@ TEST_F(StartUp, ALevelWithoutLookAtKeepsTheDrivingCameraAndTheSplashFlag) {
 TEST_F(StartUp, ALevelNumberOutsideTheListIsLoggedAndTheFirstLevelBuilt) {
   auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
   spdlog::default_logger()->sinks().push_back(sink);
-  for (int number : {0, 2, 99, -3}) {
+  GameManager* first = [&] {
+    OpenLevel(1, /*fromSplash=*/false);
+    return GameManager::Instance();
+  }();
+  const int pastTheEnd = first->PlayableLevels() + 1;
+  for (int number : {0, pastTheEnd, 99, -3}) {
     SCOPED_TRACE(number);
     store().SetInt(S::directGameplay, 1);
     store().SetInt(S::comingFromSpash, 0);

@@ -126,7 +126,8 @@ TEST_F(TownStreets, DrivingTheMainStreetToTheGarageShowsEveryTagsEffect) {
   EXPECT_EQ(EventsStartingWith("MissionCollider."), expected);
   EXPECT_EQ(EventCount("GameplayUIController.OnMissionComplete"), 1);
   EXPECT_EQ(LevelControl::checkpointCounter, 4);
-  EXPECT_EQ(store().GetInt(S::numOfUnlockedLevels), 1) << "the last level wraps to the first";
+  const int levels = GameManager::Instance()->PlayableLevels();
+  EXPECT_EQ(store().GetInt(S::numOfUnlockedLevels), levels > 1 ? 2 : 1) << "the next one unlocked";
 }
 
 TEST_F(TownStreets, SteeringOffTheRoadIntoThePitFailsTheMission) {

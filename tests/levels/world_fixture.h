@@ -27,16 +27,22 @@ class WorldTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    input_ = std::make_unique<rc::InputService>(/*headless=*/true);
-    engine().AddService(input_.get());
-    physics_ = std::make_unique<rc::PhysicsService>(engine());
-    engine().AddService(physics_.get());
-    auto audio = rc::AudioService::Open(engine().Clock(),
-                                        std::filesystem::path(RC_SOURCE_DIR) / "content/audio",
-                                        /*headless=*/true);
-    ASSERT_TRUE(audio) << audio.error();
-    audio_ = std::move(*audio);
-    engine().AddService(audio_.get());
+    // The services a level needs, where the game's own set has not started them already.
+    if (!rc::InputService::Current()) {
+      input_ = std::make_unique<rc::InputService>(/*headless=*/true);
+      engine().AddService(input_.get());
+    }
+    if (!rc::PhysicsService::Current()) {
+      physics_ = std::make_unique<rc::PhysicsService>(engine());
+      engine().AddService(physics_.get());
+    }
+    if (!rc::AudioService::Current()) {
+      auto audio = rc::AudioService::Open(
+          engine().Clock(), std::filesystem::path(RC_SOURCE_DIR) / "content/audio", true);
+      ASSERT_TRUE(audio) << audio.error();
+      audio_ = std::move(*audio);
+      engine().AddService(audio_.get());
+    }
     rc::StaticEvent::Observe([this](const char* name) {
       events_.push_back(name);
       eventFrames_.push_back(frame_);
@@ -45,9 +51,9 @@ class WorldTest : public GameTest {
 
   void TearDown() override {
     rc::StaticEvent::Observe(nullptr);
-    engine().RemoveService(audio_.get());
-    engine().RemoveService(physics_.get());
-    engine().RemoveService(input_.get());
+    if (audio_) engine().RemoveService(audio_.get());
+    if (physics_) engine().RemoveService(physics_.get());
+    if (input_) engine().RemoveService(input_.get());
     StopGame();
     audio_.reset();
     physics_.reset();
@@ -88,8 +94,8 @@ class WorldTest : public GameTest {
     return RunUntil([&] { return EventCount(name) >= count; }, seconds);
   }
 
-  void Press(rc::Key key) { input_->Inject(rc::InputEvent::KeyDown(key)); }
-  void Release(rc::Key key) { input_->Inject(rc::InputEvent::KeyUp(key)); }
+  void Press(rc::Key key) { rc::Input::Inject(rc::InputEvent::KeyDown(key)); }
+  void Release(rc::Key key) { rc::Input::Inject(rc::InputEvent::KeyUp(key)); }
 
   int EventCount(const std::string& name) const {
     return static_cast<int>(std::count(events_.begin(), events_.end(), name));
@@ -122,6 +128,7 @@ class WorldTest : public GameTest {
     return t ? &t->gameObject() : nullptr;
   }
 
+  // The services this fixture started itself (none when the game's set runs them).
   std::unique_ptr<rc::InputService> input_;
   std::unique_ptr<rc::PhysicsService> physics_;
   std::unique_ptr<rc::AudioService> audio_;

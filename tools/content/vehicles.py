@@ -207,8 +207,8 @@ def double_decker():
     lights(v, 5.51, -5.51, 0.45, 1.0)
     mirrors(v, 1.28, 1.9, 5.3)
     v.collider("Chassis", (0, 2.0, 0), (2.55, 3.9, 11.0))
-    v.axle("Front", 3.6, 1.02, 0.55, 0.32, steer=True)
-    v.axle("Rear", -2.6, 1.02, 0.55, 0.4, power=True, handbrake=True)
+    v.axle("Front", 3.6, 1.12, 0.55, 0.32, steer=True)
+    v.axle("Rear", -2.6, 1.1, 0.55, 0.4, power=True, handbrake=True)
     v.extra(seated("BusDriver", (-0.7, 0.4, 4.6)), "busDriver")
     v.extra(seated("BusPassenger", (0.6, 0.4, 1.0), active=False), "busPassenger")
     seats = [(x, 0.4, z) for z in (2.0, 0.5, -1.0, -2.5) for x in (-0.6, 0.6)]

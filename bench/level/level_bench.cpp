@@ -1,0 +1,246 @@
+// The first level as the game runs it, headless, against bare physics.
+//
+// BM_LevelStepVsBare: one 0.02 s fixed step of the TownStreets level with its vehicle driving
+// down the main street under the player's held W key — the whole frame of the game (input,
+// every component, the physics service, trigger dispatch, sequences) — against a bare physics
+// server holding copies of the same bodies and colliders, stepped the same way (the vehicle's
+// engine force set, one step, the trigger and contact events drained). Counters: game_us and
+// bare_us per step and their ratio, and the awake bodies of each.
+//
+// BM_HeadlessGame: the whole program's game from the boot scene through the gameplay scene
+// at 1/60 s frames, the level driven by a held W: simulated seconds per wall-clock second.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/static_variables.h"
+#include "platform/ads/ad_service.h"
+#include "platform/audio/audio_service.h"
+#include "platform/device/device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "platform/input/input_service.h"
+#include "platform/physics/physics_service.h"
+#include "platform/store/prefs.h"
+#include "platform/store/store.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace {
+
+using namespace roadcrew;
+using S = StaticVariables;
+
+constexpr float kStep = 0.02f;  // s: one frame of exactly one fixed step
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr int kWarmUpSteps = 150;  // 3 s: settled and under way
+
+/// The game over its content folder with the services of a headless run.
+class Game {
+ public:
+  Game() {
+    store_ = rc::Store::OpenInMemory();
+    rc::Prefs::Bind(store_.get());
+    device_ = std::make_unique<rc::Device>();
+    rc::Device::Bind(device_.get());
+    rc::Random::Seed(1);
+    engine_ = std::make_unique<rc::Engine>(std::filesystem::path(RC_SOURCE_DIR) / "content");
+    input_ = std::make_unique<rc::InputService>(/*headless=*/true);
+    engine_->AddService(input_.get());
+    physics_ = std::make_unique<rc::PhysicsService>(*engine_);
+    engine_->AddService(physics_.get());
+    auto audio = rc::AudioService::Open(
+        engine_->Clock(), std::filesystem::path(RC_SOURCE_DIR) / "content/audio", true);
+    if (audio) {
+      audio_ = std::move(*audio);
+      engine_->AddService(audio_.get());
+    }
+    ads_ = std::make_unique<rc::AdService>(engine_->Clock());
+    engine_->AddService(ads_.get());
+    if (engine_->Scenes().LoadBuildList()) throw std::runtime_error("no build list");
+  }
+  ~Game() {
+    engine_->RemoveService(ads_.get());
+    if (audio_) engine_->RemoveService(audio_.get());
+    engine_->RemoveService(physics_.get());
+    engine_->RemoveService(input_.get());
+    engine_.reset();
+    ads_.reset();
+    audio_.reset();
+    physics_.reset();
+    input_.reset();
+    rc::VehicleController::SetActivePlayerVehicle(nullptr);
+    rc::Prefs::Bind(nullptr);
+    rc::Device::Bind(nullptr);
+  }
+
+  /// The gameplay scene on level 1, straight into driving, W held.
+  void OpenLevel() {
+    store_->SetInt(S::directGameplay, 1);
+    store_->SetInt(S::numOfUnlockedLevels, 1);
+    store_->SetInt(S::comingFromSpash, 0);
+    store_->SetInt(S::privacyPolicyShown, 1);
+    if (engine_->Scenes().LoadSceneNow("Gameplay")) throw std::runtime_error("no gameplay scene");
+    HoldGas();
+  }
+  void OpenBoot() {
+    if (engine_->Scenes().LoadSceneNow("boot")) throw std::runtime_error("no boot scene");
+    HoldGas();
+  }
+  void HoldGas() { input_->Inject(rc::InputEvent::KeyDown(rc::Key::W)); }
+  void Frame(double seconds) { engine_->RunFrame(seconds); }
+
+  rc::PhysicsService& Physics() { return *physics_; }
+  rc::World& World() { return engine_->GetWorld(); }
+
+ private:
+  std::unique_ptr<rc::Store> store_;
+  std::unique_ptr<rc::Device> device_;
+  std::unique_ptr<rc::Engine> engine_;
+  std::unique_ptr<rc::InputService> input_;
+  std::unique_ptr<rc::PhysicsService> physics_;
+  std::unique_ptr<rc::AudioService> audio_;
+  std::unique_ptr<rc::AdService> ads_;
+};
+
+/// Copies of the game's bodies, colliders and player vehicle on a bare physics server.
+class BareCopy {
+ public:
+  explicit BareCopy(Game& game) {
+    rc::PhysicsWorld& source = game.Physics().Server();
+    std::unordered_map<uint64_t, rc::BodyId> bodies;  // source body id bits -> copy
+    for (rc::Rigidbody* rb : rc::FindObjectsOfType<rc::Rigidbody>()) {
+      const rc::BodyId id = rb->Id();
+      if (id.IsNull()) continue;
+      rc::PhysicsBody body = source.Body(id);
+      rc::BodyDef def;
+      def.pose = body.GetPose();
+      def.velocity = body.Velocity();
+      def.angularVelocity = body.AngularVelocity();
+      def.mass = rb->mass;
+      def.drag = rb->drag;
+      def.angularDrag = rb->angularDrag;
+      def.centerOfMass = rb->centerOfMass;
+      def.kinematic = rb->isKinematic;
+      def.useGravity = rb->useGravity;
+      bodies[id.Packed()] = world_.CreateBody(def);
+    }
+    for (rc::Collider* c : rc::FindObjectsOfType<rc::Collider>()) {
+      const rc::ColliderId id = c->Id();
+      if (id.IsNull() || !source.IsAlive(id)) continue;
+      rc::PhysicsCollider collider = source.Collider(id);
+      rc::ColliderDef def;
+      def.shape = collider.Shape();
+      const rc::BodyId owner = collider.Body();
+      def.body = owner.IsNull() ? rc::BodyId{} : bodies[owner.Packed()];
+      def.pose = owner.IsNull() ? collider.WorldPose() : collider.LocalPose();
+      def.trigger = collider.IsTrigger();
+      def.enabled = collider.IsEnabled();
+      def.layer = collider.Layer();
+      def.friction = collider.Friction();
+      world_.CreateCollider(def);
+    }
+    rc::VehicleController* car = rc::VehicleController::ActivePlayerVehicle();
+    if (!car) throw std::runtime_error("no player vehicle");
+    rc::VehicleDef vehicle;
+    vehicle.chassis = bodies[car->GetComponent<rc::Rigidbody>()->Id().Packed()];
+    vehicle.handbrakeForce = car->handbrakeForce;
+    float poweredRadius = 0.0f;
+    int powered = 0;
+    for (const rc::VehicleWheel& w : car->wheels) {
+      rc::WheelDef wd;
+      wd.position = w.position.value_or(glm::vec3(0.0f));
+      wd.radius = w.radius;
+      wd.suspensionRestLength = w.suspensionDistance;
+      wd.suspensionTravel = w.suspensionTravel;
+      wd.suspensionStiffness = w.spring;
+      wd.suspensionDamping = w.damper;
+      wd.frictionSlip = w.grip;
+      wd.steerable = w.steer;
+      wd.powered = w.power;
+      wd.handbrake = w.handbrake;
+      vehicle.wheels.push_back(wd);
+      if (w.power) {
+        poweredRadius += w.radius;
+        ++powered;
+      }
+    }
+    vehicle_ = world_.CreateVehicle(vehicle);
+    engineForce_ = car->engineTorque / (poweredRadius / static_cast<float>(powered));  // N
+    topSpeed_ = car->maximumSpeed;
+  }
+
+  void Step() {
+    rc::VehicleBody car = world_.Vehicle(vehicle_);
+    rc::VehicleInput input;
+    input.engineForce = car.Speed() * 3.6f < topSpeed_ ? engineForce_ : 0.0f;
+    car.SetInput(input);
+    world_.Step(kStep);
+    world_.DrainTriggerEvents(triggers_);
+    world_.DrainContactEvents(contacts_);
+  }
+  int AwakeBodies() const { return world_.AwakeBodyCount(); }
+
+ private:
+  rc::PhysicsWorld world_;
+  rc::VehicleId vehicle_;
+  float engineForce_ = 0.0f;  // N
+  float topSpeed_ = 0.0f;     // km/h
+  std::vector<rc::TriggerEvent> triggers_;
+  std::vector<rc::ContactEvent> contacts_;
+};
+
+void BM_LevelStepVsBare(benchmark::State& state) {
+  Game game;
+  game.OpenLevel();
+  for (int i = 0; i < kWarmUpSteps; ++i) game.Frame(kStep);
+  BareCopy bare(game);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration gameTime{};
+  Clock::duration bareTime{};
+  int64_t steps = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    game.Frame(kStep);
+    const auto t1 = Clock::now();
+    bare.Step();
+    const auto t2 = Clock::now();
+    gameTime += t1 - t0;
+    bareTime += t2 - t1;
+    ++steps;
+  }
+  const double gameUs = std::chrono::duration<double, std::micro>(gameTime).count() / steps;
+  const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / steps;
+  state.counters["game_us"] = gameUs;
+  state.counters["bare_us"] = bareUs;
+  state.counters["ratio"] = gameUs / bareUs;
+  state.counters["game_awake"] = game.Physics().Server().AwakeBodyCount();
+  state.counters["bare_awake"] = bare.AwakeBodies();
+}
+BENCHMARK(BM_LevelStepVsBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_HeadlessGame(benchmark::State& state) {
+  constexpr double kSimulated = 60.0;  // s: boot, the level's start-up and driving
+  double simulated = 0.0;
+  double wall = 0.0;
+  for (auto _ : state) {
+    Game game;
+    const auto t0 = std::chrono::steady_clock::now();
+    game.OpenBoot();
+    for (double t = 0.0; t < kSimulated; t += kHeadlessFrame) game.Frame(kHeadlessFrame);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    simulated += kSimulated;
+  }
+  state.counters["realtime_x"] = simulated / wall;
+}
+BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
