@@ -219,6 +219,11 @@ void CrossPromoHandler::Start() {
     spdlog::error("{}no cache folder is set; the slot stays as the scene has it", Prefix());
     return;
   }
+  if (configFileUrl.empty()) {
+    spdlog::info("{}no descriptor address is set; the slot stays hidden", Prefix());
+    SetSlotVisible(false);
+    return;
+  }
   if (FileExists(SettingsFileName())) {
     loadConfig();
     if (_currentDesc) {
@@ -406,6 +411,10 @@ void CrossPromoHandler::ShowChosenApp() {
   });
 }
 
+void CrossPromoHandler::CloseSlot() {
+  SetSlotVisible(false);
+}
+
 void CrossPromoHandler::OpenStorePage(const std::string& appId) const {
   if (!IsApplicationId(appId)) {
     spdlog::error("{}refused to open a store page for an id that is not an application id",
@@ -425,7 +434,8 @@ void CrossPromoHandler::Describe(rc::TypeBuilder<CrossPromoHandler>& t) {
       .Field("PlayBtn", &H::PlayBtn)
       .Field("closeButton", &H::closeButton)
       .Field("storePageUrl", &H::storePageUrl)
-      .Field("requestTimeoutMs", &H::requestTimeoutMs);
+      .Field("requestTimeoutMs", &H::requestTimeoutMs)
+      .Operation("CloseSlot", &H::CloseSlot);
 }
 RC_REGISTER_COMPONENT(CrossPromoHandler)
 

@@ -147,6 +147,8 @@ class CrossPromoHandler : public rc::Behaviour {
   void checkForUpdates();
   void loadConfig();
   std::optional<CrossPromoDescriptor> parseResponse(const std::string& json);
+  /// The close button: hides the slot's icon and close button.
+  void CloseSlot();
   /// Opens the store page of `appId`; refused (and logged) when it is not an application id.
   void OpenStorePage(const std::string& appId) const;
 

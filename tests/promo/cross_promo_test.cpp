@@ -20,6 +20,7 @@
 #include "platform/engine/random.h"
 #include "platform/net/data_folder.h"
 #include "platform/net/net_service.h"
+#include "platform/scene/template.h"
 #include "promo/loopback_server.h"
 #include "promo/tiny_png.h"
 
@@ -399,6 +400,36 @@ TEST_F(PromoTest, WithoutANetworkServiceTheSlotLogsAndStaysAsItIs) {
   auto* slot = Slot(server_.Url("/feed.json"));
   ASSERT_TRUE(RunUntilLogged("SelfCrossPromo: WWW error: no network service is running"));
   EXPECT_EQ(slot->randomNumberofApps, -1);
+}
+
+}  // namespace
+}  // namespace roadcrew
+
+namespace roadcrew {
+namespace {
+
+TEST_F(PromoTest, TheShippedSlotsLoadUnconfiguredStayHiddenAndCloseByTheirButton) {
+  rc::GameObject* promo = rc::Instantiate("gameplay/promo");
+  ASSERT_TRUE(promo);
+  engine_->RunFrame(1.0 / 60.0);
+  EXPECT_EQ(promo->GetComponentsInChildren<CrossPromoHandler>(true).size(), 5u);
+  EXPECT_TRUE(Logged("SelfCrossPromo: no descriptor address is set"));
+  EXPECT_FALSE(engine_->GetWorld().Find("Promo/SelfCrossPromo/Icon"));
+
+  server_.Route("/feed.json", {200, "application/json", Feed(1, {"com.example.one"})});
+  ServeIcons(1);
+  rc::GameObject* second = rc::Instantiate("gameplay/promo");
+  auto* slot = second->transform()
+                   .Find("SelfCrossPromo")
+                   ->gameObject()
+                   .GetComponent<SelfCrossPromotionHandler>();
+  slot->configFileUrl = server_.Url("/feed.json");
+  ASSERT_TRUE(RunUntil([&] { return slot->randomNumberofApps >= 0; }));
+  EXPECT_TRUE(slot->PromoImage->gameObject().activeSelf());
+  rc::GameObject* close = slot->closeButton.Get();
+  ASSERT_TRUE(close->GetComponent<rc::Button>()->Press());
+  EXPECT_FALSE(slot->PromoImage->gameObject().activeSelf());
+  EXPECT_FALSE(close->activeSelf());
 }
 
 }  // namespace
