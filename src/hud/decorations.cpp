@@ -55,11 +55,18 @@ void UiConfetti::Awake() {
     image->raycastTarget = false;
     image->color = kConfettiColours[static_cast<size_t>(i) % kConfettiColours.size()];
     pieces_.push_back({rect,
-                       {unit(random_), unit(random_)},
+                       {unit(random_), 0.0f},
                        0.6f + 0.8f * unit(random_),
                        6.28f * unit(random_),
                        360.0f * (unit(random_) - 0.5f)});
   }
+}
+
+void UiConfetti::OnEnable() {
+  elapsed_ = 0.0f;
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  // Above the top edge, spread over one screen height, so they rain in.
+  for (Piece& p : pieces_) p.at.y = 1.05f + unit(random_);
 }
 
 void UiConfetti::Update() {
@@ -68,10 +75,14 @@ void UiConfetti::Update() {
   const glm::vec2 size = area->Rect().Size();
   if (size.y <= 0.0f) return;
   const float dt = rc::Time::unscaledDeltaTime();
+  elapsed_ += dt;
+  const bool quiet = quietWhileShown && quietWhileShown->activeInHierarchy();
+  const bool raining = elapsed_ < burstSeconds && !quiet;
   for (Piece& p : pieces_) {
     if (!p.rect) continue;
-    p.at.y -= p.speed * fallSpeed * dt / size.y;
-    if (p.at.y < -0.05f) p.at.y += 1.1f;
+    if (quiet) p.at.y = std::max(p.at.y, 1.05f);  // out of sight above the top
+    p.at.y -= quiet ? 0.0f : p.speed * fallSpeed * dt / size.y;
+    if (p.at.y < -0.05f && raining) p.at.y += 1.1f;
     p.phase += kSwayPerSecond * dt;
     p.rect->anchoredPosition = {p.at.x * size.x + kSwayUnits * std::sin(p.phase), p.at.y * size.y};
     glm::vec3 euler = p.rect->transform().LocalEulerAngles();
@@ -83,8 +94,30 @@ void UiConfetti::Update() {
 void UiConfetti::Describe(rc::TypeBuilder<UiConfetti>& t) {
   t.Field("pieces", &UiConfetti::pieces)
       .Field("sprite", &UiConfetti::sprite)
-      .Field("fallSpeed", &UiConfetti::fallSpeed);
+      .Field("fallSpeed", &UiConfetti::fallSpeed)
+      .Field("burstSeconds", &UiConfetti::burstSeconds)
+      .Field("quietWhileShown", &UiConfetti::quietWhileShown);
 }
 RC_REGISTER_COMPONENT(UiConfetti)
+
+// --- UiFadeAway ---------------------------------------------------------------------------------
+
+void UiFadeAway::OnEnable() {
+  elapsed_ = 0.0f;
+  if (auto* group = GetComponent<rc::CanvasGroup>()) group->alpha = 1.0f;
+}
+
+void UiFadeAway::Update() {
+  auto* group = GetComponent<rc::CanvasGroup>();
+  if (!group) return;
+  elapsed_ += rc::Time::unscaledDeltaTime();
+  const float fading = fadeSeconds > 0.0f ? (elapsed_ - holdSeconds) / fadeSeconds : 1.0f;
+  group->alpha = 1.0f - std::clamp(fading, 0.0f, 1.0f);
+}
+
+void UiFadeAway::Describe(rc::TypeBuilder<UiFadeAway>& t) {
+  t.Field("holdSeconds", &UiFadeAway::holdSeconds).Field("fadeSeconds", &UiFadeAway::fadeSeconds);
+}
+RC_REGISTER_COMPONENT(UiFadeAway)
 
 }  // namespace roadcrew

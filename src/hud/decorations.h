@@ -1,7 +1,7 @@
 #pragma once
 // Small moving pieces of the interface that carry no game logic: the
-// loading bar that fills while a loading overlay is up, and the confetti
-// that rains behind the outcome and reward panels.
+// loading bar that fills while a loading overlay is up, the confetti that
+// rains behind the outcome and reward panels, and sparkles that fade away.
 
 #include <random>
 #include <vector>
@@ -25,17 +25,23 @@ class LoadingBar : public rc::Behaviour {
   float elapsed_ = 0.0f;  ///< seconds
 };
 
-/// Confetti falling over its rectangle: `pieces` small images in bright
-/// colours, made when it wakes, that drift down, sway and start again at the
-/// top. Moves in real time, so it keeps falling while the game is paused.
+/// A burst of confetti over its rectangle each time it is shown: `pieces`
+/// small images in bright colours drop in from above, drift down and sway;
+/// for `burstSeconds` they start again at the top, then they fall out of
+/// sight. No burst while `quietWhileShown` is up (the level-failed panel
+/// shares the celebration canvas). Moves in real time, so it keeps falling
+/// while the game is paused.
 class UiConfetti : public rc::Behaviour {
   RC_COMPONENT(UiConfetti, rc::Behaviour)
  public:
   int pieces = 50;
   rc::AssetRef<rc::Sprite> sprite;
-  float fallSpeed = 260.0f;  ///< canvas units per second
+  float fallSpeed = 260.0f;   ///< canvas units per second
+  float burstSeconds = 4.0f;  ///< real seconds pieces keep coming after it is shown
+  rc::Ref<rc::GameObject> quietWhileShown;
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:
@@ -47,7 +53,23 @@ class UiConfetti : public rc::Behaviour {
     float spin = 0.0f;   ///< degrees per second
   };
   std::vector<Piece> pieces_;
+  float elapsed_ = 0.0f;        ///< real seconds since shown
   std::minstd_rand random_{7};  // its own stream: decoration never shifts the game's draws
+};
+
+/// Shows its CanvasGroup at full strength each time it is shown, holds it
+/// for `holdSeconds`, then fades it out over `fadeSeconds` (real time).
+class UiFadeAway : public rc::Behaviour {
+  RC_COMPONENT(UiFadeAway, rc::Behaviour)
+ public:
+  float holdSeconds = 1.0f;  ///< real seconds
+  float fadeSeconds = 0.5f;  ///< real seconds
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  float elapsed_ = 0.0f;  ///< real seconds since shown
 };
 
 }  // namespace roadcrew

@@ -65,7 +65,7 @@ void HudTest::TearDown() {
   StopGame();
 }
 
-void HudTest::StartGame(SceneFile scene) {
+void HudTest::StartGame(SceneFile scene, Drawing drawing) {
   root_ = fs::temp_directory_path() /
           fmt::format("rc-hud-{}-{}", ::getpid(),
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -106,24 +106,40 @@ void HudTest::StartGame(SceneFile scene) {
       std::make_unique<rc::AnalyticsService>(root_ / "analytics", rc::AnalyticsSettings{}, nullptr);
   engine_->AddService(analytics_.get());
   AnalyticsLink::Bind(analytics_.get());
-  render_ = rc::RenderServer::headless();
-  ui_ = std::make_unique<rc::UiService>(*render_, input_->State());
+  if (drawing == Drawing::Offscreen) {
+    rc::WindowOptions options;
+    options.offscreen = true;
+    auto window = rc::Window::open(options);
+    ASSERT_TRUE(window) << window.error();
+    window_ = std::move(*window);
+    auto service = rc::RenderService::CreateForWindow(*window_);
+    ASSERT_TRUE(service) << service.error();
+    renderService_ = std::move(*service);
+  } else {
+    render_ = rc::RenderServer::headless();
+  }
+  ui_ = std::make_unique<rc::UiService>(renderService_ ? renderService_->Server() : *render_,
+                                        input_->State());
   ui_->SetScreenSize({1280, 720});
   engine_->AddService(ui_.get());
+  if (renderService_) engine_->AddService(renderService_.get());
   ASSERT_FALSE(engine_->Scenes().LoadBuildList());
 }
 
 void HudTest::StopGame() {
   if (!engine_) return;
   for (rc::EngineService* s : std::initializer_list<rc::EngineService*>{
-           ui_.get(), analytics_.get(), ads_.get(), audio_.get(), physics_.get(), input_.get()}) {
-    engine_->RemoveService(s);
+           renderService_.get(), ui_.get(), analytics_.get(), ads_.get(), audio_.get(),
+           physics_.get(), input_.get()}) {
+    if (s) engine_->RemoveService(s);
   }
   AnalyticsLink::Bind(nullptr);
   rc::VehicleController::SetActivePlayerVehicle(nullptr);
   engine_.reset();
   ui_.reset();
   render_.reset();
+  renderService_.reset();
+  window_.reset();
   analytics_.reset();
   ads_.reset();
   audio_.reset();

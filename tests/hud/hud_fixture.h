@@ -6,7 +6,8 @@
 // level and a test car). The run has the services the program has — input,
 // physics, audio, a headless render server, the interface, analytics — a
 // store in memory, a simulated clock of 1/60 s a frame, and a URL opener that
-// writes the addresses it is given to a file.
+// writes the addresses it is given to a file. Offscreen, the frame is drawn
+// by OpenGL into a 1280x720 window with no display, for screenshots.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_service.h"
 #include "platform/render/render_server.h"
+#include "platform/render/render_service.h"
+#include "platform/render/window.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_service.h"
 
@@ -33,13 +36,15 @@ class HudTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   enum class SceneFile { Test, Real };
+  /// Headless (nothing drawn) or real OpenGL into an offscreen window.
+  enum class Drawing { Headless, Offscreen };
 
   void SetUp() override;
   void TearDown() override;
 
   /// Builds the content folder and starts the services; SetUp does it with
   /// the test scene. Call again (after StopGame) for the real scene.
-  void StartGame(SceneFile scene);
+  void StartGame(SceneFile scene, Drawing drawing = Drawing::Headless);
   void StopGame();
 
   /// Loads "Gameplay" now, as a scene load would, with the store as it is.
@@ -78,6 +83,8 @@ class HudTest : public ::testing::Test {
   std::unique_ptr<rc::PhysicsService> physics_;
   std::unique_ptr<rc::AudioService> audio_;
   std::unique_ptr<rc::RenderServer> render_;
+  std::unique_ptr<rc::Window> window_;
+  std::unique_ptr<rc::RenderService> renderService_;
   std::unique_ptr<rc::UiService> ui_;
   std::unique_ptr<rc::AdService> ads_;
   std::unique_ptr<rc::AnalyticsService> analytics_;
