@@ -312,13 +312,16 @@ void AdNetwork::Finish(const std::string& adUnitId) {
   onHidden.Raise(adUnitId, info);
 }
 
+// Both take a copy of the id: the slot it sits in is cleared while the
+// notification is raised.
 void AdNetwork::CloseShowing() {
-  if (fullScreen_) Finish(*fullScreen_);
+  if (const std::optional<std::string> id = fullScreen_) Finish(*id);
 }
 
 void AdNetwork::ClickShowing() {
-  if (!fullScreen_) return;
-  onClicked.Raise(*fullScreen_, InfoFor(*fullScreen_, units_.at(*fullScreen_)));
+  if (const std::optional<std::string> id = fullScreen_) {
+    onClicked.Raise(*id, InfoFor(*id, units_.at(*id)));
+  }
 }
 
 std::optional<AdNetwork::Showing> AdNetwork::ShowingAd() const {
