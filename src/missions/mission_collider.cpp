@@ -7,6 +7,7 @@
 #include "core/sound_manager.h"
 #include "hud/gameplay_ui_controller.h"
 #include "missions/coin_components.h"
+#include "platform/animation/animator.h"
 #include "platform/vehicle/path_follower.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicles/drive_customizations.h"
@@ -25,7 +26,9 @@ void DisableVolume(rc::GameObject& volume) {
   if (auto* collider = volume.GetComponent<rc::Collider>()) collider->SetEnabled(false);
 }
 
-void MissionCollider::Start() { Invoke("GettingPlayerRefs", kRefsDelaySeconds); }
+void MissionCollider::Start() {
+  Invoke("GettingPlayerRefs", kRefsDelaySeconds);
+}
 
 void MissionCollider::GettingPlayerRefs() {
   GameManager* manager = GameManager::Instance();
@@ -34,7 +37,9 @@ void MissionCollider::GettingPlayerRefs() {
   playerCarComponents = player ? player->GetComponent<CarComponents>() : nullptr;
 }
 
-bool MissionCollider::HasVehicleRefs() const { return player && playerRb && playerCarComponents; }
+bool MissionCollider::HasVehicleRefs() const {
+  return player && playerRb && playerCarComponents;
+}
 
 void MissionCollider::SetDrag(float drag) {
   if (playerRb) playerRb->drag = drag;
@@ -138,6 +143,7 @@ void MissionCollider::PickCoin(rc::GameObject& coin, rc::Collider& collider) {
 }
 
 void MissionCollider::HitPedestrian(rc::GameObject& character) {
+  if (auto* animator = character.GetComponent<rc::Animator>()) animator->SetEnabled(false);
   if (auto* follower = character.GetComponent<rc::PathFollower>()) {
     follower->Stop();
     rc::Destroy(follower);
