@@ -147,6 +147,9 @@ AdNetwork::AdNetwork(AdNetworkSettings settings)
 
 void AdNetwork::SetSettings(AdNetworkSettings settings) {
   if (settings.seed != settings_.seed) random_.seed(settings.seed);
+  // A new script of fills and times keeps the id checks the network was given.
+  if (!settings.isValidAdUnitId) settings.isValidAdUnitId = std::move(settings_.isValidAdUnitId);
+  if (!settings.isValidSdkKey) settings.isValidSdkKey = std::move(settings_.isValidSdkKey);
   settings_ = std::move(settings);
 }
 

@@ -120,7 +120,8 @@ class AdNetwork {
   explicit AdNetwork(AdNetworkSettings settings);
 
   const AdNetworkSettings& Settings() const { return settings_; }
-  /// Replaces the script (fill, times...); the network's clock and ads stay.
+  /// Replaces the script (fill, times...); the network's clock and ads stay,
+  /// and so do its id checks unless the new settings bring their own.
   void SetSettings(AdNetworkSettings settings);
   void SetFill(const AdFill& fill) { settings_.fill = fill; }
 
