@@ -6,17 +6,17 @@
 #include <thread>
 
 #include "app/report.h"
-#include "ads/ads_manager.h"
-#include "analytics/analytics_link.h"
-#include "platform/ads/ad_service.h"
-#include "core/launch_settings.h"
-#include "core/settings_manager.h"
-#include "platform/vehicle/mobile_controls.h"
 #include "app/window_settings.h"
+#include "core/game_services.h"
+#include "core/launch_settings.h"
 #include "platform/engine/random.h"
+#include "platform/input/input_service.h"
+#include "platform/render/render_service.h"
 #include "platform/scene/content_library.h"
 #include "platform/store/prefs.h"
 #include "platform/time/static_event.h"
+#include "platform/ui/ui_service.h"
+#include "platform/vehicle/mobile_controls.h"
 
 namespace roadcrew {
 
@@ -102,10 +102,7 @@ bool GameApp::SetUp() {
 }
 
 bool GameApp::OpenWindow() {
-  if (options_.headless) {
-    render_ = rc::RenderService::CreateHeadless();
-    return true;
-  }
+  if (options_.headless) return true;
   WindowSettings saved = WindowSettings::Load(folders_.config);
   rc::WindowOptions window;
   window.title = "Roadcrew";
@@ -121,60 +118,27 @@ bool GameApp::OpenWindow() {
   window_ = std::move(*opened);
   spdlog::info("Window {}x{} ({})", window_->drawableSize().x, window_->drawableSize().y,
                window_->driverDescription());
-  auto render = rc::RenderService::CreateForWindow(*window_);
-  if (!render) {
-    Fail(render.error());
-    return false;
-  }
-  render_ = std::move(*render);
   return true;
 }
 
-// Services take part in the frame in the order they are added: input first,
-// the interface just before the renderer that draws what it laid out.
 bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
   if (!OpenWindow()) return false;
-  input_ = std::make_unique<rc::InputService>(SimulatedClock());
-  input_->onQuit = [this] { device_->Quit(); };
-  engine_->AddService(input_.get());
-
-  physics_ = std::make_unique<rc::PhysicsService>(*engine_);
-  engine_->AddService(physics_.get());
-  physics2d_ = std::make_unique<rc::Physics2DService>(*engine_);
-  engine_->AddService(physics2d_.get());
-
-  auto audio = rc::AudioService::Open(engine_->Clock(), contentRoot / "audio", SimulatedClock());
-  if (!audio) {
-    Fail(audio.error());
+  GameServicesOptions services;
+  services.simulatedClock = SimulatedClock();
+  services.window = window_.get();
+  services.contentRoot = contentRoot;
+  services.dataFolder = folders_.data;
+  services.seed = options_.seed;
+  services.adFill = options_.adFill;
+  services.analyticsEndpoint = options_.analyticsEndpoint;
+  services.remoteConfig = options_.remoteConfig;
+  services.onQuit = [this] { device_->Quit(); };
+  std::string error;
+  services_ = GameServices::Start(*engine_, services, error);
+  if (!services_) {
+    Fail(error);
     return false;
   }
-  audio_ = std::move(*audio);
-  engine_->AddService(audio_.get());
-
-  net_ = std::make_unique<rc::NetService>();
-  engine_->AddService(net_.get());
-  rc::AnalyticsSettings analytics;
-  analytics.upload.endpoint = options_.analyticsEndpoint;
-  if (options_.remoteConfig.rfind("http://", 0) == 0 || options_.remoteConfig.rfind("https://", 0) == 0) {
-    analytics.remote_config.url = options_.remoteConfig;
-  } else if (!options_.remoteConfig.empty()) {
-    analytics.remote_config.file = options_.remoteConfig;
-  }
-  analytics_ = std::make_unique<rc::AnalyticsService>(folders_.data, analytics, &net_->Http());
-  engine_->AddService(analytics_.get());
-  AnalyticsLink::Bind(analytics_.get());
-
-  ads_ = std::make_unique<rc::AdService>(engine_->Clock());
-  rc::AdNetworkSettings mediation;
-  mediation.seed = options_.seed;
-  mediation.fill = options_.adFill;
-  ads_->Configure(AdsManager::kMediationNetwork, mediation);
-  engine_->AddService(ads_.get());
-
-  ui_ = std::make_unique<rc::UiService>(render_->Server(), input_->State());
-  engine_->AddService(ui_.get());
-  engine_->AddService(render_.get());
-  SettingsManager::applyQuality = [this](int level) { render_->SetQuality(level); };
   return true;
 }
 
@@ -205,7 +169,7 @@ void GameApp::RunFrames() {
     }
     if (window_) {
       const glm::ivec2 size = window_->drawableSize();
-      ui_->SetScreenSize(size);
+      services_->Ui().SetScreenSize(size);
       rc::MobileControls::SetScreenWidth(static_cast<float>(size.x));
       window_->setScreenSaver(device_->screen_sleep() != rc::ScreenSleep::kNever);
     }
@@ -226,7 +190,7 @@ void GameApp::AfterFrame() {
     nextScreenshotAt_ += *options_.screenshotEvery;
   }
   // The last frame stays unshown when a screenshot of it is still to be taken.
-  if (window_ && !(options_.screenshot && ShouldStop())) render_->Present();
+  if (window_ && !(options_.screenshot && ShouldStop())) services_->Render().Present();
 }
 
 void GameApp::TakeScreenshot(const std::filesystem::path& file) {
@@ -237,7 +201,7 @@ void GameApp::TakeScreenshot(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::string error;
-  if (!render_->SaveScreenshot(file.string(), &error)) {
+  if (!services_->Render().SaveScreenshot(file.string(), &error)) {
     Fail("cannot save the screenshot " + file.string() + ": " + error);
     return;
   }
@@ -268,19 +232,9 @@ void GameApp::ShutDown() {
     settings.height = window_->windowSize().y;
     settings.Save(folders_.config);
   }
-  SettingsManager::applyQuality = nullptr;
   engine_.reset();
   rc::StaticEvent::Observe(nullptr);
-  ads_.reset();
-  AnalyticsLink::Bind(nullptr);
-  analytics_.reset();
-  net_.reset();
-  ui_.reset();
-  render_.reset();
-  audio_.reset();
-  physics2d_.reset();
-  physics_.reset();
-  input_.reset();
+  services_.reset();
   window_.reset();
   rc::Prefs::Bind(nullptr);
   rc::Device::Bind(nullptr);
@@ -296,8 +250,8 @@ nlohmann::json GameApp::BuildReport() const {
   report["wallSeconds"] =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   report["headless"] = options_.headless;
-  if (render_) {
-    const rc::RenderTotals& totals = render_->Totals();
+  if (services_) {
+    const rc::RenderTotals& totals = services_->Render().Totals();
     report["render"] = {{"frames", totals.frames},
                         {"cpuMillisecondsMean", totals.frames ? totals.cpuMillisecondsSum / static_cast<double>(totals.frames) : 0.0},
                         {"cpuMillisecondsMax", totals.cpuMillisecondsMax},

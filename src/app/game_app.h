@@ -13,16 +13,8 @@
 
 #include "app/log_capture.h"
 #include "app/options.h"
-#include "platform/ads/ad_service.h"
-#include "platform/analytics/analytics_service.h"
-#include "platform/net/net_service.h"
-#include "platform/audio/audio_service.h"
-#include "platform/input/input_service.h"
-#include "platform/physics/physics2d.h"
-#include "platform/physics/physics_service.h"
-#include "platform/render/render_service.h"
+#include "core/game_services.h"
 #include "platform/render/window.h"
-#include "platform/ui/ui_service.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/engine/engine.h"
@@ -59,16 +51,8 @@ class GameApp {
   std::unique_ptr<rc::Store> store_;
   std::unique_ptr<rc::Device> device_;
   std::unique_ptr<rc::Engine> engine_;
-  std::unique_ptr<rc::InputService> input_;
-  std::unique_ptr<rc::PhysicsService> physics_;
-  std::unique_ptr<rc::Physics2DService> physics2d_;
-  std::unique_ptr<rc::AudioService> audio_;
-  std::unique_ptr<rc::AdService> ads_;
-  std::unique_ptr<rc::NetService> net_;
-  std::unique_ptr<rc::AnalyticsService> analytics_;
   std::unique_ptr<rc::Window> window_;
-  std::unique_ptr<rc::RenderService> render_;
-  std::unique_ptr<rc::UiService> ui_;
+  std::unique_ptr<GameServices> services_;
   double nextScreenshotAt_ = 0.0;
   int screenshotIndex_ = 0;
   int exitCode_ = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/game_services.h"
 #include "core/launch_settings.h"
 #include "platform/ads/ad_service.h"
 #include "platform/device/device.h"
@@ -34,16 +35,29 @@ class GameTest : public ::testing::Test {
     device_ = std::make_unique<rc::Device>(settings);
     rc::Device::Bind(device_.get());
     rc::Random::Seed(1);
-    engine_ = std::make_unique<rc::Engine>(std::filesystem::path(RC_SOURCE_DIR) / "content");
-    ads_ = std::make_unique<rc::AdService>(engine_->Clock());
-    engine_->AddService(ads_.get());
+    const std::filesystem::path content = std::filesystem::path(RC_SOURCE_DIR) / "content";
+    engine_ = std::make_unique<rc::Engine>(content);
+    dataFolder_ = std::filesystem::temp_directory_path() /
+                  ("rc-game-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataFolder_);
+    std::filesystem::create_directories(dataFolder_);
+    GameServicesOptions options;
+    options.contentRoot = content;
+    options.dataFolder = dataFolder_;
+    std::string error;
+    services_ = GameServices::Start(*engine_, options, error);
+    ASSERT_TRUE(services_) << error;
+    ads_ = &services_->Ads();
     ASSERT_FALSE(engine_->Scenes().LoadBuildList());
   }
 
   /// Ends the run and hands back its store (to start another run on it).
   std::unique_ptr<rc::Store> StopGame() {
     engine_.reset();
-    ads_.reset();
+    services_.reset();
+    ads_ = nullptr;
+    if (!dataFolder_.empty()) std::filesystem::remove_all(dataFolder_);
     rc::Prefs::Bind(nullptr);
     rc::Device::Bind(nullptr);
     LaunchSettings::Get() = {};
@@ -67,7 +81,9 @@ class GameTest : public ::testing::Test {
   std::unique_ptr<rc::Store> store_;
   std::unique_ptr<rc::Device> device_;
   std::unique_ptr<rc::Engine> engine_;
-  std::unique_ptr<rc::AdService> ads_;
+  std::unique_ptr<GameServices> services_;
+  rc::AdService* ads_ = nullptr;
+  std::filesystem::path dataFolder_;
 };
 
 }  // namespace roadcrew::test

@@ -365,15 +365,8 @@ def tow_truck():
           box("Deck", (0, 0.75, -1.6), (2.3, 0.2, 3.6), "#3F3F3F"),
           box("Toolbox", (0, 1.2, 1.0), (2.3, 0.7, 0.6), "#555555"),
           instance("vehicles/parts/Beacon", name="Beacon", position=(0, 2.37, 2.2)))
-    v.extra(node("TowBoom", position=(0, 1.0, -2.4), rotation=(35, 0, 0), children=[
-        box("Arm", (0, 0, -1.3), (0.32, 0.32, 2.6), "#F2B705"),
-        box("Pulley", (0, 0.05, -2.6), (0.4, 0.4, 0.2), "#333333"),
-        node("HookPoint", position=(0, 0, -2.6), rotation=(-35, 0, 0), children=[
-            box("Cable", (0, -0.5, 0), (0.04, 1.0, 0.04), "#222222"),
-            box("Hook", (0, -1.05, 0), (0.22, 0.18, 0.12), "#202020"),
-            box("HookTip", (0, -1.18, 0.08), (0.1, 0.12, 0.12), "#202020"),
-        ]),
-    ]))
+    # The tow rig (boom, shaft, jaw, aiming ray) and its controller are a part of their own.
+    v.extra(instance("vehicles/parts/TowRig", name="TowRig"))
     rear_lights(v, -3.45, 0.55, 0.9)
     v.collider("Deck", (0, 0.95, -1.6), (2.3, 0.6, 3.6))
     v.axle("Front", 2.2, 0.98, 0.46, 0.3, steer=True)

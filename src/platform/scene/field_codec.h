@@ -92,9 +92,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == std::floor(j.get<double>())))
       return ctx.Fail("expected a whole number");
     const auto v = j.is_number_integer() ? j.get<int64_t>() : static_cast<int64_t>(j.get<double>());
-    if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-      return ctx.Fail("number out of range");
+    const bool tooSmall = v < 0 ? (std::is_unsigned_v<T> || v < static_cast<int64_t>(std::numeric_limits<T>::min()))
+                                : false;
+    const bool tooLarge = v >= 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max());
+    if (tooSmall || tooLarge) return ctx.Fail("number out of range");
     out = static_cast<T>(v);
     return true;
   }

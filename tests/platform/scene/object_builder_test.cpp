@@ -67,7 +67,7 @@ TEST_F(Builder, FieldsOfEveryKindAreBoundAndReferencesResolvedBeforeAwake) {
   WriteContent("car", R"({"objects": [{
       "name": "Car", "tag": "Player", "layer": 8, "position": [1, 2, 3], "rotation": [0, 90, 0],
       "scale": 2,
-      "components": [{"type": "Sample", "count": 7, "speed": 2.5, "label": "hi", "flag": true,
+      "components": [{"type": "Sample", "count": -7, "speed": 2.5, "label": "hi", "flag": true,
           "mood": "Angry", "offset": [1, 0, -1], "turn": [0, 180, 0], "tint": "#ff8000",
           "target": "Car/Body/Wheel", "peer": "Car/Body", "list": ["Car", "Car/Body", "./Body/Wheel"],
           "numbers": [1, 2, 3], "spawn": "bits/empty"}],
@@ -81,7 +81,7 @@ TEST_F(Builder, FieldsOfEveryKindAreBoundAndReferencesResolvedBeforeAwake) {
   EXPECT_EQ(car->layer(), 8);
   EXPECT_NEAR(car->transform().Position().y, 2, 1e-5);
   EXPECT_NEAR(car->transform().LocalScale().x, 2, 1e-5);
-  EXPECT_EQ(s->count, 7);
+  EXPECT_EQ(s->count, -7) << "negative whole numbers are read too";
   EXPECT_FLOAT_EQ(s->speed, 2.5f);
   EXPECT_EQ(s->label, "hi");
   EXPECT_TRUE(s->flag);
