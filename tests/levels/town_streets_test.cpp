@@ -7,8 +7,10 @@
 #include "core/car_components.h"
 #include "core/level_control.h"
 #include "hud/gameplay_ui_controller.h"
+#include "levels/autopilot_route.h"
 #include "levels/world_fixture.h"
 #include "missions/mission_collider.h"
+#include "platform/scenario/service.h"
 
 namespace roadcrew {
 namespace {
@@ -186,6 +188,30 @@ TEST_F(TownStreets, RetiredVolumesIgnoreASecondEntryAndCheckpointsCountOnlyToFou
   EXPECT_EQ(EventCount("MissionCollider.OnEnteredSecondCheckpoint"), 1);
   EXPECT_EQ(EventCount("MissionCollider.OnEnteredThirdCheckpoint"), 1);
   EXPECT_EQ(EventCount("MissionCollider.OnEnteredCheckpoint"), 4);
+}
+
+// The level's own route, as the program's --autopilot plays it: from the menu after launch,
+// through the interface's Play button and every gate, to the level-complete panel.
+TEST_F(TownStreets, ItsAutopilotRoutePlaysItToTheGarage) {
+  std::string error;
+  std::unique_ptr<rc::ScenarioService> autopilot =
+      MakePlaythrough(/*autopilot=*/true, std::nullopt, [] { return 0; }, error);
+  ASSERT_TRUE(autopilot) << error;
+  engine().AddService(autopilot.get());
+  OpenLevel(1, /*fromSplash=*/true);
+  RunUntil([&] { return autopilot->Result().finished; }, 300.0);
+  engine().RemoveService(autopilot.get());
+  ASSERT_TRUE(autopilot->Result().finished) << "the autopilot did not finish in time";
+  EXPECT_TRUE(autopilot->Result().passed) << autopilot->Result().message;
+  const std::vector<std::string> expected = {
+      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredFirstCheckpoint",
+      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredSecondCheckpoint",
+      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredThirdCheckpoint",
+      "MissionCollider.OnMissionCompleted"};
+  EXPECT_EQ(EventsStartingWith("MissionCollider."), expected);
+  EXPECT_EQ(store().GetInt(S::numOfCoins), 100) << "the coin is on its way";
+  EXPECT_NE(InLevel("Mission/TrafficCone")->GetComponent<rc::Rigidbody>(), nullptr)
+      << "and so is the cone";
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "platform/audio/audio_service.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_service.h"
+#include "platform/render/render_server.h"
 #include "platform/time/static_event.h"
+#include "platform/ui/ui_service.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "support/game_fixture.h"
 
@@ -43,6 +45,12 @@ class WorldTest : public GameTest {
       audio_ = std::move(*audio);
       engine().AddService(audio_.get());
     }
+    if (!rc::UiService::Current()) {  // clicks on the interface, drawn by no one
+      render_ = rc::RenderServer::headless();
+      ui_ = std::make_unique<rc::UiService>(*render_, rc::InputService::Current()->State());
+      ui_->SetScreenSize({1280, 720});
+      engine().AddService(ui_.get());
+    }
     rc::StaticEvent::Observe([this](const char* name) {
       events_.push_back(name);
       eventFrames_.push_back(frame_);
@@ -51,10 +59,13 @@ class WorldTest : public GameTest {
 
   void TearDown() override {
     rc::StaticEvent::Observe(nullptr);
+    if (ui_) engine().RemoveService(ui_.get());
     if (audio_) engine().RemoveService(audio_.get());
     if (physics_) engine().RemoveService(physics_.get());
     if (input_) engine().RemoveService(input_.get());
     StopGame();
+    ui_.reset();
+    render_.reset();
     audio_.reset();
     physics_.reset();
     input_.reset();
@@ -132,6 +143,8 @@ class WorldTest : public GameTest {
   std::unique_ptr<rc::InputService> input_;
   std::unique_ptr<rc::PhysicsService> physics_;
   std::unique_ptr<rc::AudioService> audio_;
+  std::unique_ptr<rc::RenderServer> render_;
+  std::unique_ptr<rc::UiService> ui_;
   std::vector<std::string> events_;
   std::vector<int> eventFrames_;
   int frame_ = 0;

@@ -115,6 +115,21 @@ def mission_volumes():
     return node("Mission", children=out)
 
 
+# How the autopilot plays the level: through each gate in turn, collecting the coin and
+# knocking the cone on the way, then into the garage.
+AUTOPILOT = [
+    "drive_to @Mission/Checkpoint1 until MissionCollider.OnEnteredFirstCheckpoint timeout 60",
+    "wait 1",
+    "drive_to @Mission/Coin @Mission/Checkpoint2 until MissionCollider.OnEnteredSecondCheckpoint"
+    " timeout 60",
+    "wait 1",
+    "drive_to @Mission/TrafficCone @Mission/Checkpoint3"
+    " until MissionCollider.OnEnteredThirdCheckpoint timeout 60",
+    "wait 1",
+    "drive_to @Mission/GarageParking until MissionCollider.OnMissionCompleted timeout 60",
+]
+
+
 def town_streets():
     spawn = node("SpawnPoint", position=(LANE_X, 0.6, 0))
     menu_camera = node("MenuCamera", position=(9, 3.2, 12), active=False, components=[
@@ -129,7 +144,8 @@ def town_streets():
         "playerSpawnPoint": "./SpawnPoint",
         "objectiveText": "Drive through the three checkpoints to the garage!",
         "menuCamera": "./MenuCamera",
-    }, {"type": "SkyLook", "sky": "city"}], children=[spawn, menu_camera, ground, road(), sidewalks(), buildings(),
+    }, {"type": "SkyLook", "sky": "city"}, {"type": "AutopilotRoute", "steps": AUTOPILOT}],
+        children=[spawn, menu_camera, ground, road(), sidewalks(), buildings(),
                   street_furniture(), mission_volumes()])
     return {"objects": [root]}
 
