@@ -9,6 +9,7 @@
 #include "app/window_settings.h"
 #include "core/game_services.h"
 #include "core/launch_settings.h"
+#include "levels/autopilot_route.h"
 #include "platform/engine/random.h"
 #include "platform/input/input_service.h"
 #include "platform/render/render_service.h"
@@ -139,6 +140,41 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
     Fail(error);
     return false;
   }
+  return StartPlaythrough();
+}
+
+// --autopilot and --script: a scenario service that plays the game through the
+// player's own inputs and ends the run when it has passed or failed.
+bool GameApp::StartPlaythrough() {
+  std::string error;
+  playthrough_ = MakePlaythrough(options_.autopilot, options_.script,
+                                 [this] { return log_.CountAtLeast("error"); }, error);
+  if (!error.empty()) {
+    Fail(error);
+    return false;
+  }
+  if (!playthrough_) return true;
+  playthrough_->onFinished = [this](const rc::ScenarioResult& result) {
+    playthroughResult_ = {{"passed", result.passed},
+                          {"message", result.message},
+                          {"steps", result.stepsRun},
+                          {"simulatedSeconds", engine_->Clock().UnscaledTime()},
+                          {"wallSeconds", std::chrono::duration<double>(
+                                              std::chrono::steady_clock::now() - wallStart_)
+                                              .count()}};
+    if (result.passed) {
+      outcome_ = "passed";
+    } else {
+      outcome_ = "failed";
+      exitCode_ = 1;
+      std::fprintf(stderr, "roadcrew: %s\n", result.message.c_str());
+      if (options_.report) {
+        std::fprintf(stderr, "roadcrew: the report is in %s\n", options_.report->c_str());
+      }
+    }
+    device_->Quit();
+  };
+  engine_->AddService(playthrough_.get());
   return true;
 }
 
@@ -219,7 +255,17 @@ void GameApp::HandleWindowKeys() {
 void GameApp::ShutDown() {
   if (!engine_) return;
   engine_->GetWorld().SendApplicationQuit();
-  if (outcome_ == "running") outcome_ = "ok";
+  if (outcome_ == "running") {
+    if (playthrough_) {
+      // The run stopped (a --seconds or --frames limit) before the scenario ended.
+      outcome_ = "unfinished";
+      exitCode_ = 1;
+      std::fprintf(stderr, "roadcrew: the %s did not finish within the run\n",
+                   options_.script ? "scenario" : "autopilot");
+    } else {
+      outcome_ = "ok";
+    }
+  }
   store_->Checkpoint();
   if (options_.report) {
     if (std::string error = WriteReport(*options_.report, BuildReport()); !error.empty()) {
@@ -233,6 +279,7 @@ void GameApp::ShutDown() {
     settings.Save(folders_.config);
   }
   engine_.reset();
+  playthrough_.reset();
   rc::StaticEvent::Observe(nullptr);
   services_.reset();
   window_.reset();
@@ -272,6 +319,7 @@ nlohmann::json GameApp::BuildReport() const {
   }
   report["sceneLoads"] = loads;
   report["events"] = events_;
+  if (!playthroughResult_.is_null()) report["playthrough"] = playthroughResult_;
 
   nlohmann::json store = nlohmann::json::object();
   for (const auto& entry : store_->Entries()) {

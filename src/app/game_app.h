@@ -14,6 +14,7 @@
 #include "app/log_capture.h"
 #include "app/options.h"
 #include "core/game_services.h"
+#include "platform/scenario/service.h"
 #include "platform/render/window.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
@@ -34,6 +35,7 @@ class GameApp {
   bool SetUp();
   bool StartServices(const std::filesystem::path& contentRoot);
   bool OpenWindow();
+  bool StartPlaythrough();
   bool SimulatedClock() const { return options_.headless || options_.offscreen; }
   void AfterFrame();
   void TakeScreenshot(const std::filesystem::path& file);
@@ -53,6 +55,8 @@ class GameApp {
   std::unique_ptr<rc::Engine> engine_;
   std::unique_ptr<rc::Window> window_;
   std::unique_ptr<GameServices> services_;
+  std::unique_ptr<rc::ScenarioService> playthrough_;
+  nlohmann::json playthroughResult_;
   double nextScreenshotAt_ = 0.0;
   int screenshotIndex_ = 0;
   int exitCode_ = 0;

@@ -10,7 +10,10 @@ namespace {
 const std::vector<std::string> kPrelude = {
     "wait_scene Gameplay timeout 120",
     "wait 3.3  # the loading overlay closes and the menu opens 3 s after the level starts",
+    "click_if_active AdOverlay/FullScreenAd/CloseButton  # the app-open ad of the launch",
+    "wait 0.2",
     "click_if_active HUD/PrivacyPolicyPanel/Window/OkButton",
+    "wait 0.2",
     "click_if_active HUD/MainMenu/PlayButton",
     "wait 0.5",
 };
