@@ -108,6 +108,8 @@ inline WaitAwaiter Delay(int milliseconds) {
   return {Wait::Of(Wait::Kind::RealSeconds, milliseconds / 1000.0)};
 }
 /// Resumes on the first frame (checked after updates) on which `condition` holds.
+/// Pass a named callable, not a lambda written inside the co_await: g++ 12
+/// destroys a capturing lambda temporary of a co_await expression twice.
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {Wait::Of(Wait::Kind::Until, 0.0, std::move(condition))};
 }
