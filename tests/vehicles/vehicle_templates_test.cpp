@@ -84,6 +84,12 @@ TEST_P(VehicleTemplate, CarriesTheRecordTheGameReads) {
   ASSERT_NE(skid, nullptr);
   EXPECT_NE(skid->GetComponent<rc::AudioSource>(), nullptr);
   EXPECT_EQ(controller_->rearSteering, GetParam().rearSteering);
+  ASSERT_TRUE(record->pathCurve);
+  EXPECT_FALSE(record->pathCurve->activeSelf()) << "hidden until a level shows the way";
+  if (std::string(GetParam().name) == "FireTruck") {
+    ASSERT_TRUE(record->specificAudioSource);
+    EXPECT_NE(record->specificAudioSource->GetComponent<rc::AudioSource>(), nullptr);
+  }
 }
 
 TEST_P(VehicleTemplate, SettlesOnItsWheelsAndReachesItsTopSpeed) {

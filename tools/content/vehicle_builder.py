@@ -131,6 +131,7 @@ class Vehicle:
             "objectivePopup": "./ObjectiveCanvas/ObjectivePopup",
             "objectiveText": "./ObjectiveCanvas/ObjectivePopup/ObjectiveText",
             "stoppingDrag": self.stopping_drag,
+            "pathCurve": "./PathCurve",
         }
         record.update(self.record)
         return record
@@ -162,6 +163,13 @@ class Vehicle:
             instance(template, name=name, position=pos, scale=(width, 2 * radius, 2 * radius))
             for name, pos, radius, width, _, _, _, template in self.wheels])]
 
+    def path_curve(self):
+        """The guide arrow on the ground ahead of the vehicle; hidden until a level shows it."""
+        front = max(w[1][2] for w in self.wheels) + 2.5
+        ground = -max(w[2] for w in self.wheels) + 0.12
+        return instance("props/ArrowMarker", name="PathCurve", position=(0, ground, front),
+                        active=False)
+
     def template(self):
         for shape in self.body:
             paint(shape)
@@ -169,6 +177,7 @@ class Vehicle:
         children += self.collider_children()
         children += self.wheel_children()
         children += self.extras
+        children.append(self.path_curve())
         children.append(instance("vehicles/parts/ObjectiveBanner"))
         children.append(instance("vehicles/parts/AllAudioSources"))
         root = node(self.kind, tag="Player", components=self.components(), children=children)

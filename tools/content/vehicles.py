@@ -390,6 +390,9 @@ def fire_truck():
     ladder += [box("Rung%d" % i, (0, 0, -2.9 + i * 0.5), (0.7, 0.05, 0.05), "#E0E0E0")
                for i in range(12)]
     v.extra(node("Ladder", position=(0, 2.95, -0.2), rotation=(-3, 0, 0), children=ladder))
+    # The water jet's own sound; the fire-truck level loads the shower clip into it.
+    v.extra(node("WaterAudioSource", position=(0, 1.2, -3.8), components=[
+        {"type": "AudioSource", "loop": True}]), "specificAudioSource")
     rear_lights(v, -3.81, 0.6, 1.0)
     v.collider("Body", (0, 1.5, -0.9), (2.5, 2.3, 5.8))
     v.axle("Front", 3.0, 1.02, 0.55, 0.32, steer=True)
