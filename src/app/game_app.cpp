@@ -129,8 +129,10 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
   services.window = window_.get();
   services.contentRoot = contentRoot;
   services.dataFolder = folders_.data;
+  services.cacheFolder = folders_.cache;
   services.seed = options_.seed;
-  services.adFill = options_.adFill;
+  services.mediationAds = options_.mediationAds;
+  services.fallbackAds = options_.fallbackAds;
   services.analyticsEndpoint = options_.analyticsEndpoint;
   services.remoteConfig = options_.remoteConfig;
   services.onQuit = [this] { device_->Quit(); };

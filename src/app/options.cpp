@@ -40,9 +40,14 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_flag("--autopilot", o.autopilot, "play the current level by itself");
   app.add_option("--script", o.script, "run the scenario in FILE")->check(CLI::ExistingFile)
       ->type_name("FILE");
-  std::string adFill = "always";
-  app.add_option("--ad-fill", adFill, "simulated ad networks fill: always, never or rate:0..1")
+  std::string adFill;
+  app.add_option("--ad-fill", adFill, "both simulated ad networks fill: always, never or rate:0..1")
       ->type_name("MODE");
+  app.add_option("--ads", o.mediationAds,
+                 "script of the simulated mediation network, e.g. fill=rate:0.5,load=1,rewards=2")
+      ->type_name("SCRIPT");
+  app.add_option("--fallback-ads", o.fallbackAds, "script of the simulated fallback network")
+      ->type_name("SCRIPT");
   app.add_option("--analytics-endpoint", o.analyticsEndpoint,
                  "upload analytics batches to URL (default: kept in the data folder only)")
       ->type_name("URL");
@@ -77,10 +82,25 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.screenshotEvery = s;
     o.screenshotDir = every[1];
   }
-  if (!rc::AdFill::Parse(adFill, o.adFill)) {
-    result.message = "roadcrew: --ad-fill: '" + adFill + "' is not always, never or rate:0..1";
-    result.exitCode = 2;
-    return result;
+  if (!adFill.empty()) {
+    rc::AdFill fill;
+    if (!rc::AdFill::Parse(adFill, fill)) {
+      result.message = "roadcrew: --ad-fill: '" + adFill + "' is not always, never or rate:0..1";
+      result.exitCode = 2;
+      return result;
+    }
+    // The shorthand comes first, so a full script can still say otherwise.
+    o.mediationAds = "fill=" + adFill + (o.mediationAds.empty() ? "" : "," + o.mediationAds);
+    o.fallbackAds = "fill=" + adFill + (o.fallbackAds.empty() ? "" : "," + o.fallbackAds);
+  }
+  for (const auto& [name, script] : {std::pair{"--ads", &o.mediationAds}, std::pair{"--fallback-ads", &o.fallbackAds}}) {
+    rc::AdNetworkSettings probe;
+    std::string error;
+    if (!rc::AdNetworkSettings::Parse(*script, probe, error)) {
+      result.message = std::string("roadcrew: ") + name + ": " + error;
+      result.exitCode = 2;
+      return result;
+    }
   }
   if (o.headless && o.offscreen) {
     result.message = "roadcrew: --headless and --offscreen exclude each other";

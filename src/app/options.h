@@ -28,7 +28,8 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> screenshotDir;
   bool autopilot = false;
   std::optional<std::filesystem::path> script;
-  rc::AdFill adFill;  // how the simulated ad networks fill
+  std::string mediationAds;  // script of the simulated mediation network
+  std::string fallbackAds;   // script of the simulated fallback network
   std::string analyticsEndpoint;  // where analytics batches are uploaded; empty: kept locally
   std::string remoteConfig;       // remote-config address (http/https) or local file
   int width = 1280;

@@ -2,6 +2,7 @@
 
 #include "ads/admob_qn.h"
 #include "ads/ads_manager.h"
+#include "promo/cross_promo.h"
 #include "analytics/analytics_link.h"
 #include "analytics/net_link.h"
 #include "core/settings_manager.h"
@@ -76,13 +77,20 @@ std::unique_ptr<GameServices> GameServices::Start(rc::Engine& engine,
   AnalyticsLink::Bind(s->analytics_.get());
 
   s->ads_ = std::make_unique<rc::AdService>(engine.Clock());
-  for (const char* network : {AdsManager::kMediationNetwork, AdMob_Qn::kFallbackNetwork}) {
+  const std::pair<const char*, const std::string*> networks[] = {
+      {AdsManager::kMediationNetwork, &options.mediationAds},
+      {AdMob_Qn::kFallbackNetwork, &options.fallbackAds}};
+  for (const auto& [network, script] : networks) {
     rc::AdNetworkSettings settings;
     settings.seed = options.seed;
-    settings.fill = options.adFill;
+    if (!rc::AdNetworkSettings::Parse(*script, settings, error)) {
+      error = std::string(network) + " ads: " + error;
+      return nullptr;
+    }
     s->ads_->Configure(network, settings);
   }
   engine.AddService(s->ads_.get());
+  PromoCache::SetFolder(options.cacheFolder);
 
   s->ui_ = std::make_unique<rc::UiService>(s->render_->Server(), s->input_->State());
   engine.AddService(s->ui_.get());

@@ -38,8 +38,13 @@ struct GameServicesOptions {
   std::filesystem::path contentRoot;
   /// Where the analytics queues live.
   std::filesystem::path dataFolder;
+  /// Where downloaded caches (the cross-promotion feed) live.
+  std::filesystem::path cacheFolder;
   uint64_t seed = 1;
-  rc::AdFill adFill;
+  /// Scripts of the two simulated ad networks ("fill=always,load=1,..."), applied
+  /// over the defaults; the seed is the run's unless a script sets its own.
+  std::string mediationAds;
+  std::string fallbackAds;
   std::string analyticsEndpoint;  ///< empty: events stay in the queues
   std::string remoteConfig;       ///< http(s) address or a local file; empty: none
   std::function<void()> onQuit;   ///< the window was closed
