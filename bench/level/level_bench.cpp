@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -20,9 +22,8 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "core/static_variables.h"
-#include "platform/ads/ad_service.h"
-#include "platform/audio/audio_service.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
@@ -41,7 +42,7 @@ constexpr float kStep = 0.02f;  // s: one frame of exactly one fixed step
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kWarmUpSteps = 150;  // 3 s: settled and under way
 
-/// The game over its content folder with the services of a headless run.
+/// The game over its content folder with the services a headless run of the program starts.
 class Game {
  public:
   Game() {
@@ -50,31 +51,23 @@ class Game {
     device_ = std::make_unique<rc::Device>();
     rc::Device::Bind(device_.get());
     rc::Random::Seed(1);
-    engine_ = std::make_unique<rc::Engine>(std::filesystem::path(RC_SOURCE_DIR) / "content");
-    input_ = std::make_unique<rc::InputService>(/*headless=*/true);
-    engine_->AddService(input_.get());
-    physics_ = std::make_unique<rc::PhysicsService>(*engine_);
-    engine_->AddService(physics_.get());
-    auto audio = rc::AudioService::Open(
-        engine_->Clock(), std::filesystem::path(RC_SOURCE_DIR) / "content/audio", true);
-    if (audio) {
-      audio_ = std::move(*audio);
-      engine_->AddService(audio_.get());
-    }
-    ads_ = std::make_unique<rc::AdService>(engine_->Clock());
-    engine_->AddService(ads_.get());
+    const std::filesystem::path content = std::filesystem::path(RC_SOURCE_DIR) / "content";
+    engine_ = std::make_unique<rc::Engine>(content);
+    data_ =
+        std::filesystem::temp_directory_path() / ("rc-level-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data_);
+    GameServicesOptions options;
+    options.contentRoot = content;
+    options.dataFolder = data_;
+    std::string error;
+    services_ = GameServices::Start(*engine_, options, error);
+    if (!services_) throw std::runtime_error(error);
     if (engine_->Scenes().LoadBuildList()) throw std::runtime_error("no build list");
   }
   ~Game() {
-    engine_->RemoveService(ads_.get());
-    if (audio_) engine_->RemoveService(audio_.get());
-    engine_->RemoveService(physics_.get());
-    engine_->RemoveService(input_.get());
     engine_.reset();
-    ads_.reset();
-    audio_.reset();
-    physics_.reset();
-    input_.reset();
+    services_.reset();
+    std::filesystem::remove_all(data_);
     rc::VehicleController::SetActivePlayerVehicle(nullptr);
     rc::Prefs::Bind(nullptr);
     rc::Device::Bind(nullptr);
@@ -93,20 +86,17 @@ class Game {
     if (engine_->Scenes().LoadSceneNow("boot")) throw std::runtime_error("no boot scene");
     HoldGas();
   }
-  void HoldGas() { input_->Inject(rc::InputEvent::KeyDown(rc::Key::W)); }
+  void HoldGas() { rc::Input::Inject(rc::InputEvent::KeyDown(rc::Key::W)); }
   void Frame(double seconds) { engine_->RunFrame(seconds); }
 
-  rc::PhysicsService& Physics() { return *physics_; }
-  rc::World& World() { return engine_->GetWorld(); }
+  rc::PhysicsService& Physics() { return *rc::PhysicsService::Current(); }
 
  private:
   std::unique_ptr<rc::Store> store_;
   std::unique_ptr<rc::Device> device_;
   std::unique_ptr<rc::Engine> engine_;
-  std::unique_ptr<rc::InputService> input_;
-  std::unique_ptr<rc::PhysicsService> physics_;
-  std::unique_ptr<rc::AudioService> audio_;
-  std::unique_ptr<rc::AdService> ads_;
+  std::filesystem::path data_;
+  std::unique_ptr<GameServices> services_;
 };
 
 /// Copies of the game's bodies, colliders and player vehicle on a bare physics server.

@@ -5,7 +5,6 @@ from shapes import AXIS_X, AXIS_Z, box, cylinder, document, instance, node, sphe
 
 ASPHALT = "#3B3E42"
 MARKING = "#F2F2F2"
-YELLOW_MARKING = "#F2C230"
 PAVEMENT = "#A9A59C"
 GRASS = "#5E8C3A"
 
@@ -14,15 +13,11 @@ TILE = 20.0  # m, length of one straight road tile
 
 
 def road_straight():
-    """20 m of two-lane road along z: asphalt, a dashed centre line and solid edge lines."""
-    half = TILE / 2
-    shapes = [box("Asphalt", (0, 0.01, 0), (ROAD_WIDTH, 0.02, TILE), ASPHALT),
-              box("EdgeL", (-ROAD_WIDTH / 2 + 0.3, 0.025, 0), (0.15, 0.01, TILE), MARKING),
-              box("EdgeR", (ROAD_WIDTH / 2 - 0.3, 0.025, 0), (0.15, 0.01, TILE), MARKING)]
-    for i in range(3):
-        z = -half + 3.3 + i * 6.7
-        shapes.append(box("Dash%d" % (i + 1), (0, 0.025, z), (0.15, 0.01, 3.0), YELLOW_MARKING))
-    return document(node("RoadStraight", children=shapes))
+    """20 m of two-lane road along z: the road texture's edge lines and dashed centre line,
+    one dash and gap every 6 m."""
+    return document(node("RoadStraight", children=[
+        box("Asphalt", (0, 0.01, 0), (ROAD_WIDTH, 0.02, TILE), "#FFFFFF", material="road",
+            tiling=[1, round(TILE / 6.0, 3)])]))
 
 
 def road_crossing():
@@ -39,10 +34,7 @@ def road_crossing():
 def sidewalk():
     """A 4 m wide, 20 m long pavement beside the road, flush enough to drive onto."""
     return document(node("Sidewalk", children=[
-        box("Slabs", (0, 0.02, 0), (4.0, 0.04, TILE), PAVEMENT),
-        box("KerbA", (-1.9, 0.045, 0), (0.2, 0.03, TILE), "#D8D4CA"),
-        box("KerbB", (1.9, 0.045, 0), (0.2, 0.03, TILE), "#D8D4CA"),
-    ]))
+        box("Slabs", (0, 0.02, 0), (4.0, 0.04, TILE), PAVEMENT, tiling=[2, 10])]))
 
 
 def grass_field():
