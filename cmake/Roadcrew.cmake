@@ -18,8 +18,18 @@ function(rc_wrap_deps out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Headers nearly every file of the project includes, precompiled once per
+# target: they are most of what a file costs to compile.
+set(RC_PRECOMPILED_HEADERS
+  <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>
+  <unordered_map> <filesystem>
+  <nlohmann/json.hpp> <spdlog/spdlog.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+
 function(rc_apply_common target)
   target_compile_options(${target} PRIVATE ${RC_WARNINGS})
+  target_precompile_headers(${target} PRIVATE ${RC_PRECOMPILED_HEADERS})
+  # The precompiled headers need these libraries' definitions in every target.
+  target_link_libraries(${target} PRIVATE spdlog::spdlog nlohmann_json::nlohmann_json glm::glm)
   if(RC_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
@@ -48,6 +58,7 @@ function(rc_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   rc_wrap_deps(deps ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE
     RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RC_BINARY_DIR="${CMAKE_BINARY_DIR}")
