@@ -120,10 +120,8 @@ rc::Sequence Truck_Tow_Drop_Truck_Level::AfterCarDropped() {
   co_await GlideCamera(driveCamera, cutsceneCam, cutsceneCamPos2);
   co_await rc::RealSeconds(0.5);
   if (towtruck) {
-    if (auto* controller = towtruck->GetComponent<rc::VehicleController>()) {
-      controller->SetEnabled(false);
-    }
     if (TowTruckController* rig = RigOf(towtruck)) rig->SetEnabled(false);
+    ParkVehicle(*towtruck);
   }
   if (player) HandPlayerVehicle(*player);
   if (cutsceneCam) cutsceneCam->SetActive(false);

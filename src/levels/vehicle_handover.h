@@ -3,8 +3,12 @@
 // the active player vehicle (the one the keys and on-screen controls drive),
 // GameManager names it the player's, its MissionCollider re-reads its
 // references, and the driving camera follows it. The vehicle left behind keeps
-// its controller as it is; the caller decides whether to switch it off, and
+// its controller as it is; the caller decides whether to park it, and
 // switches the vehicle's own tool on or off.
+//
+// A vehicle whose controller is off has no wheels under it, so a vehicle that
+// waits in a level for the player (or is left behind) is parked: its body is
+// held kinematic where it stands until it is handed to the player again.
 
 #include "platform/object/objects.h"
 
@@ -12,5 +16,8 @@ namespace roadcrew {
 
 /// Gives the player `vehicle`. Returns false (and logs) when it has no VehicleController.
 bool HandPlayerVehicle(rc::GameObject& vehicle);
+
+/// Switches `vehicle`'s controller off and holds its body where it stands.
+void ParkVehicle(rc::GameObject& vehicle);
 
 }  // namespace roadcrew

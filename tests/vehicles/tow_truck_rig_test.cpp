@@ -1,0 +1,218 @@
+// The tow truck's rig in a small yard: the real tow-truck template standing on flat ground, the
+// real wreck part placed around it, and the tool canvas's joystick and pick button worked by a
+// pointer as a player's finger works them. The joystick turns the boom and slides the shaft,
+// the aiming ray marks what it touches, and only the wreck arms the pick button; the pick
+// hangs the wreck on the hook and the drop sets it down again.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "levels/world_fixture.h"
+#include "missions/mission_collider.h"
+#include "platform/physics/physics_service.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/template.h"
+#include "platform/ui/slider.h"
+#include "vehicles/rig_math.h"
+#include "vehicles/tow_truck_controller.h"
+
+namespace roadcrew {
+namespace {
+
+constexpr const char* kStick = "ToolCanvas/Joystick";
+constexpr const char* kPickButton = "ToolCanvas/PickDropButton";
+
+class TowRig : public test::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    rc::Scene& scene = world().CreateScene("Tow yard", -1);
+    world().SetActiveScene(scene);
+    rc::GameObject* ground = rc::Instantiate("props/Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
+    truck_ = rc::Instantiate("vehicles/TowTruck");
+    ASSERT_NE(truck_, nullptr);
+    truck_->transform().SetPosition({0.0f, 0.6f, 0.0f});
+    canvas_ = rc::Instantiate("ui/hud/ToolCanvas");
+    ASSERT_NE(canvas_, nullptr);
+    rig_ = truck_->GetComponentInChildren<TowTruckController>(true);
+    ASSERT_NE(rig_, nullptr);
+    rig_->joystick =
+        canvas_->transform().Find("Joystick")->gameObject().GetComponent<rc::Joystick>();
+    rig_->pickDropButton = &canvas_->transform().Find("PickDropButton")->gameObject();
+  }
+
+  /// Puts the wreck at `position` (on the ground) turned by `yaw` degrees, before the rig's
+  /// first frame, which records its centre; then lets the truck settle on its wheels.
+  void PlaceWreck(glm::vec3 position, float yaw = 0.0f) {
+    wreck_ = rc::Instantiate("vehicles/parts/AccidentCar");
+    ASSERT_NE(wreck_, nullptr);
+    wreck_->transform().SetPositionAndRotation(position, rc::EulerToQuat({0.0f, yaw, 0.0f}));
+    rig_->accidentedCar = wreck_;
+    rc::VehicleController::SetActivePlayerVehicle(truck_->GetComponent<rc::VehicleController>());
+    Run(1.5);
+  }
+
+  /// The truck has entered the pick volume: the joystick takes over.
+  void StartAiming() {
+    MissionCollider::OnEnteredAccidentCarPickTrigger.Raise();
+    Step();
+  }
+
+  void Hold(glm::vec2 offset) {
+    rc::UiService& ui = *rc::UiService::Current();
+    const rc::UiResult held =
+        holding_ ? ui.PointerMove(kStick, offset) : ui.PointerDown(kStick, offset);
+    ASSERT_TRUE(held) << held.message;
+    holding_ = true;
+  }
+  void LetGo() {
+    if (holding_) rc::UiService::Current()->PointerUp(kStick);
+    holding_ = false;
+  }
+
+  bool PickButtonShown() const {
+    return canvas_->transform().Find("PickDropButton")->gameObject().activeInHierarchy();
+  }
+  bool StickShown() const {
+    return canvas_->transform().Find("Joystick")->gameObject().activeInHierarchy();
+  }
+  rc::Transform& Part(const std::string& path) const {
+    return truck_->transform().Find("TowRig/" + path)->gameObject().transform();
+  }
+  float BoomYaw() const {  // degrees, about the rig's up axis
+    const glm::vec3 f = Part("Boom").LocalRotation() * glm::vec3(0, 0, 1);
+    return glm::degrees(std::atan2(f.x, f.z));
+  }
+  float ShaftZ() const { return Part("Boom/Shaft").LocalPosition().z; }
+
+  rc::GameObject* truck_ = nullptr;
+  rc::GameObject* canvas_ = nullptr;
+  rc::GameObject* wreck_ = nullptr;
+  TowTruckController* rig_ = nullptr;
+  bool holding_ = false;
+};
+
+TEST_F(TowRig, TheJoystickTurnsTheBoomAndSlidesTheShaftWithinItsLimits) {
+  PlaceWreck({30.0f, 0.0f, 30.0f});  // far out of reach
+  StartAiming();
+  EXPECT_TRUE(StickShown());
+  const float yaw0 = BoomYaw();
+  const float z0 = ShaftZ();
+
+  Hold({1.0f, 0.0f});  // full right: the boom turns by minus the speed
+  Run(1.0);
+  const float turned = std::remainder(BoomYaw() - yaw0, 360.0f);
+  EXPECT_NEAR(turned, -rig_->rotationSpeed * 1.0f, 3.0f);
+  EXPECT_NEAR(ShaftZ(), z0, 1e-3f) << "no vertical input, no slide";
+
+  Hold({0.0f, 1.0f});  // full up: the shaft slides out to its outer limit and stays there
+  Run(1.0);
+  EXPECT_NEAR(ShaftZ(), z0 + rig_->movementSpeed * 1.0f, 0.05f);
+  Run(6.0);
+  EXPECT_NEAR(ShaftZ(), rig_->movObjZLimMin, 0.05f);
+  Hold({0.0f, -1.0f});
+  Run(8.0);
+  EXPECT_NEAR(ShaftZ(), rig_->movObjZLimMax, 0.05f);
+  LetGo();
+  EXPECT_FALSE(PickButtonShown()) << "nothing but ground under the ray";
+}
+
+// The wreck stands where a level leaves it relative to a tow truck stopped in its pick
+// volume; sweeping the boom round with the shaft going in and out finds it.
+struct WreckSpot {
+  const char* where;
+  glm::vec3 position;  // m, the truck standing at the origin facing +z
+  float yaw;           // degrees
+};
+
+void PrintTo(const WreckSpot& s, std::ostream* os) {
+  *os << s.where;
+}
+
+class TowRigReach : public TowRig, public ::testing::WithParamInterface<WreckSpot> {};
+
+TEST_P(TowRigReach, SweepingTheBoomFindsTheWreckAndArmsThePickButton) {
+  PlaceWreck(GetParam().position, GetParam().yaw);
+  StartAiming();
+  bool armed = false;
+  for (int frame = 0; frame < 60 * 60 && !armed; ++frame) {
+    const bool outward = std::fmod(frame / 60.0, 10.0) < 5.0;
+    Hold({0.6f, outward ? 0.5f : -0.5f});
+    Step();
+    armed = PickButtonShown();
+  }
+  LetGo();
+  ASSERT_TRUE(armed) << "the ray never touched the wreck";
+  EXPECT_TRUE(rig_->isHitWithAccidentedCar);
+  EXPECT_FALSE(StickShown()) << "the joystick goes once the wreck is hit";
+  rc::GameObject& marker = Part("AimMarker").gameObject();
+  const glm::vec3 mark = marker.transform().Position();
+  EXPECT_LT(glm::distance(glm::vec2(mark.x, mark.z),
+                          glm::vec2(GetParam().position.x, GetParam().position.z)),
+            2.5f)
+      << "the marker sits where the ray touched the wreck";
+  auto* dot = marker.transform().GetChild(0)->gameObject().GetComponent<rc::MeshRenderer>();
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->color(), rig_->greenSprite);
+
+  // Once the wreck is hit the marker stays put, wherever the ray goes.
+  const glm::vec3 markLocal = marker.transform().LocalPosition();
+  Part("Boom").Rotate(glm::vec3(0.0f, 90.0f, 0.0f));
+  Run(0.5);
+  EXPECT_EQ(marker.transform().LocalPosition(), markLocal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spots, TowRigReach,
+    ::testing::Values(WreckSpot{"straight behind", {0.0f, 0.0f, -8.5f}, 0.0f},
+                      WreckSpot{"behind to the left", {-3.0f, 0.0f, -5.5f}, 20.0f},
+                      WreckSpot{"beside the deck", {-4.2f, 0.0f, -2.6f}, 0.0f}));
+
+TEST_F(TowRig, TheRayOnAnythingElseMovesTheMarkerButArmsNothing) {
+  PlaceWreck({30.0f, 0.0f, 30.0f});
+  rc::GameObject* crate = world().CreateGameObject("Crate");
+  crate->transform().SetPosition({0.0f, 0.5f, -6.0f});
+  auto* box = crate->AddComponent<rc::BoxCollider>();
+  box->size = glm::vec3(4.0f, 1.0f, 4.0f);
+  Step();
+  StartAiming();
+  Hold({0.0f, 1.0f});  // the shaft out over the crate
+  Run(3.0);
+  LetGo();
+  EXPECT_FALSE(PickButtonShown());
+  rc::GameObject& marker = Part("AimMarker").gameObject();
+  EXPECT_NEAR(marker.transform().Position().y, 1.0f, 0.05f) << "on the crate's top";
+  auto* dot = marker.transform().GetChild(0)->gameObject().GetComponent<rc::MeshRenderer>();
+  EXPECT_NE(dot->color(), rig_->greenSprite);
+}
+
+TEST_F(TowRig, ThePickHangsTheWreckOnTheHookAndTheDropSetsItDown) {
+  PlaceWreck({0.0f, 0.0f, -8.5f});
+  EXPECT_FALSE(PickButtonShown()) << "the ray at rest falls short of the wreck";
+  StartAiming();
+  while (!PickButtonShown() && frame_ < 60 * 30) {
+    Hold({0.0f, 0.5f});
+    Step();
+  }
+  LetGo();
+  ASSERT_TRUE(PickButtonShown());
+  const rc::UiResult clicked = rc::UiService::Current()->Click(kPickButton);
+  ASSERT_TRUE(clicked) << clicked.message;
+  EXPECT_FALSE(PickButtonShown()) << "pressed once, gone";
+  ASSERT_TRUE(RunUntilEvent(TowTruckController::OnAccidentedCarPicked.Name(), 10.0));
+  EXPECT_EQ(wreck_->transform().Parent(), &Part("Boom/Shaft/JawHandler/ForksParent/Line"));
+  EXPECT_FALSE(rig_->giveInput);
+
+  rig_->DropCar_();
+  ASSERT_TRUE(RunUntilEvent(TowTruckController::OnAccidentedCarDropped.Name(), 15.0));
+  EXPECT_EQ(wreck_->transform().Parent(), nullptr);
+  EXPECT_EQ(EventsStartingWith("TowTruckController."),
+            (std::vector<std::string>{TowTruckController::OnAccidentedCarPicked.Name(),
+                                      TowTruckController::OnAccidentedCarDropped.Name()}));
+}
+
+}  // namespace
+}  // namespace roadcrew
