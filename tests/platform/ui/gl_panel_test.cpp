@@ -83,8 +83,9 @@ TEST_F(UiGl, SpriteSheet) {
   canvas->AddComponent<RectTransform>();
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(RC_SOURCE_DIR) /
-                                                           "content/ui/sprites"))
-    names.push_back(e.path().stem().string());
+                                                           "content/ui/sprites")) {
+    if (e.is_regular_file()) names.push_back(e.path().stem().string());
+  }
   std::sort(names.begin(), names.end());
   int i = 0;
   for (const std::string& name : names) {
