@@ -30,6 +30,8 @@ void ABTestController::Describe(rc::TypeBuilder<ABTestController>& t) {
 RC_REGISTER_COMPONENT(ABTestController)
 
 void ABTestController::Awake() {
+  // The answer may come after the first scene change, so the listener outlives the boot scene.
+  rc::DontDestroyOnLoad(gameObject());
   GameAnalytics::Initialize();
 }
 
@@ -46,6 +48,8 @@ void ABTestController::Start() {
   }
   if (rc::RemoteConfig* config = Config()) {
     subscription_ = config->Subscribe([this] { OnRemoteConfigUpdated(); });
+    // The answer is asked for only while none has been received; it arrives on a later frame.
+    config->Fetch();
   }
   spdlog::warn("AB Testing FreeFlow B Getting...");
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The economy over the real content: the game fixture with the 2D physics service, a test
-// wall clock, and the economy's interface template built next to a bare gameplay interface.
+// The economy over the real content: the game fixture (whose services step the 2D physics), a
+// test wall clock, and the economy's interface template and the menu's economy buttons built
+// next to a bare gameplay interface.
 
 #include <memory>
 
 #include "analytics/ab_test_controller.h"
 #include "analytics/data_qn.h"
+#include "economy/fuel_controller.h"
 #include "hud/gameplay_ui_controller.h"
 #include "platform/device/clock.h"
-#include "platform/physics/physics2d.h"
 #include "platform/scene/template.h"
 #include "support/game_fixture.h"
 
@@ -32,8 +33,7 @@ class EconomyTest : public GameTest {
 
   /// Builds the economy in a fresh scene of the running game (a scene start).
   void StartEconomy() {
-    physics2d_ = std::make_unique<rc::Physics2DService>(engine());
-    engine().AddService(physics2d_.get());
+    started_ = true;
     rc::Scene& scene = world().CreateScene("EconomyTest", -1);
     world().SetActiveScene(scene);
     rc::GameObject* hud = world().CreateGameObject("Hud");
@@ -51,6 +51,19 @@ class EconomyTest : public GameTest {
     ui_->earnedCoinsText =
         Panel("CongratulationsPanel/Window/EarnedCoins")->GetComponent<rc::Text>();
     ui_->doubleRewardBttn = Panel("CongratulationsPanel/Window/DoubleButton");
+    // The menu's fuel widget lives with the menu's buttons; the scene hands it to the gauge.
+    menuButtons_ = rc::Instantiate(std::string("ui/economy/menu_buttons"));
+    ASSERT_NE(menuButtons_, nullptr);
+    auto* fuel =
+        economy_->transform().Find("EconomyUI")->gameObject().GetComponent<FuelController>();
+    rc::GameObject* menuFuel = &menuButtons_->transform().Find("FuelMenu")->gameObject();
+    fuel->fuelUIMenu = menuFuel;
+    fuel->fuelBar.push_back(
+        menuFuel->transform().Find("Bar")->gameObject().GetComponent<rc::UiImage>());
+    fuel->percentageText.push_back(
+        menuFuel->transform().Find("Percent")->gameObject().GetComponent<rc::Text>());
+    fuel->timeText.push_back(
+        menuFuel->transform().Find("Time")->gameObject().GetComponent<rc::Text>());
     Frames(1);
   }
   /// Ends the scene and the run, keeping the store; StartGame(store) then starts again.
@@ -59,12 +72,11 @@ class EconomyTest : public GameTest {
     return StopGame();
   }
   void StopEconomy() {
-    if (!physics2d_) return;
-    engine().RemoveService(physics2d_.get());
+    if (!started_) return;
     for (rc::Scene* s : world().Scenes()) {
       if (s->name() == "EconomyTest") world().UnloadScene(*s);
     }
-    physics2d_.reset();
+    started_ = false;
   }
   rc::GameObject* Find(const std::string& path) { return world().Find(path); }
   /// An object of the economy's canvas, active or not.
@@ -74,10 +86,11 @@ class EconomyTest : public GameTest {
   }
 
   rc::TestClock clock_{*rc::LocalDateTime::FromParts(2026, 5, 4, 10, 0, 0)};
-  std::unique_ptr<rc::Physics2DService> physics2d_;
+  bool started_ = false;
   GameplayUIController* ui_ = nullptr;
   rc::GameObject* coinsText_ = nullptr;
   rc::GameObject* economy_ = nullptr;
+  rc::GameObject* menuButtons_ = nullptr;
 };
 
 }  // namespace roadcrew::test

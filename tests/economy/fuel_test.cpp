@@ -38,7 +38,7 @@ class FuelTest : public EconomyTest {
 
 TEST_F(FuelTest, FiveMissionsBurnTheTankAndOnlyTheFirstSetsTheTarget) {
   StartEconomy();
-  EXPECT_TRUE(Find("Economy/EconomyUI/Canvas/FuelMenu")->activeSelf());
+  EXPECT_TRUE(Find("EconomyMenuButtons/FuelMenu")->activeSelf());
   EXPECT_EQ(Percent(), "100%");
   std::string target;
   const int expected[] = {80, 60, 40, 20, 0};
