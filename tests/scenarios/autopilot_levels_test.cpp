@@ -110,7 +110,7 @@ TEST_F(AutopilotLevels, AFailedExpectationNamesTheLineAndWhatDidNotHold) {
   EXPECT_FALSE(result.passed);
   EXPECT_NE(
       result.message.find(
-          "expect_wrong_torque.txt:3: `expect_field @Player VehicleController.engineTorque 99`"),
+          "expect_wrong_torque.txt:4: `expect_field @Player VehicleController.engineTorque 99`"),
       std::string::npos)
       << result.message;
   EXPECT_NE(result.message.find("engineTorque is 20"), std::string::npos) << result.message;

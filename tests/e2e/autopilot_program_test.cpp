@@ -1,0 +1,207 @@
+// Every level of the game's level list played headless by the program's own autopilot, from
+// the boot scene through Play to the level-complete panel, each level in its own process and
+// all of them at once; and the scenario scripts a person runs with --script. Each run's report
+// must name the outcome, the mission events in the order they were raised, the level keys the
+// completion leaves and the simulated and wall-clock time it took, with no error logged. A
+// failing run keeps its report and log under the build folder and prints where they are.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+
+namespace roadcrew::test {
+namespace {
+
+const std::filesystem::path kSource = RC_SOURCE_DIR;
+const std::filesystem::path kKept = std::filesystem::path(RC_BINARY_DIR) / "e2e-runs";
+
+constexpr const char* kPlay = "GameplayUIController.OnPlayClicked";
+constexpr const char* kCheckpoint = "MissionCollider.OnEnteredCheckpoint";
+constexpr const char* kFirst = "MissionCollider.OnEnteredFirstCheckpoint";
+constexpr const char* kSecond = "MissionCollider.OnEnteredSecondCheckpoint";
+constexpr const char* kThird = "MissionCollider.OnEnteredThirdCheckpoint";
+constexpr const char* kPickVolume = "MissionCollider.OnEnteredAccidentCarPickTrigger";
+constexpr const char* kPicked = "TowTruckController.OnAccidentedCarPicked";
+constexpr const char* kDropped = "TowTruckController.OnAccidentedCarDropped";
+constexpr const char* kCompleted = "MissionCollider.OnMissionCompleted";
+constexpr const char* kCompletePanel = "GameplayUIController.OnMissionComplete";
+
+// The mission events each level of allLevels raises, in order, when it is played through.
+const std::map<std::string, std::vector<std::string>>& Table() {
+  static const std::map<std::string, std::vector<std::string>> table = {
+      {"levels/TownStreets",
+       {kPlay, kCheckpoint, kFirst, kCheckpoint, kSecond, kCheckpoint, kThird, kCompleted,
+        kCompletePanel}},
+      {"levels/TownDelivery",
+       {kPlay, kCheckpoint, kFirst, kPickVolume, kPicked, kDropped, kCompleted, kCompletePanel}},
+      {"levels/IndustrialYard", {kPlay, kPickVolume, kPicked, kCompleted, kCompletePanel}},
+      {"levels/ParkingLot", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
+      {"levels/ParkingGarage", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
+  };
+  return table;
+}
+
+// The level list as the game manager in the gameplay world holds it.
+std::vector<std::string> AllLevels() {
+  const nlohmann::json world = ReadJson(kSource / "content/gameplay/world.json");
+  std::vector<std::string> levels;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& j) {
+    if (j.is_object()) {
+      if (auto it = j.find("allLevels"); it != j.end() && it->is_array()) {
+        for (const auto& name : *it) levels.push_back(name.get<std::string>());
+        return;
+      }
+      for (const auto& [key, value] : j.items()) find(value);
+    } else if (j.is_array()) {
+      for (const auto& value : j) find(value);
+    }
+  };
+  find(world);
+  return levels;
+}
+
+// Events of the mission (the tools', the triggers' and the interface's), in order.
+std::vector<std::string> MissionEvents(const nlohmann::json& report) {
+  std::vector<std::string> out;
+  for (const auto& e : report["events"]) {
+    const std::string name = e["event"].get<std::string>();
+    for (const char* prefix : {"MissionCollider.", "TowTruckController.", kPlay, kCompletePanel}) {
+      if (name.rfind(prefix, 0) == 0) {
+        out.push_back(name);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+struct Played {
+  ProgramRun run;
+  nlohmann::json report;
+  std::filesystem::path kept;  // where the report and the log stay after a failure
+};
+
+// Runs the program headless on `level` with `args` in a fresh data folder; after a failed
+// run the report and the log are copied under the build folder as `name`.
+Played Play(const std::string& name, int level, std::vector<std::string> args) {
+  TempDir dir;
+  const auto report = dir / "report.json";
+  std::vector<std::string> all = {"--headless",   "--level",           std::to_string(level),
+                                  "--data-dir",   dir.path().string(), "--report",
+                                  report.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  Played played;
+  played.run = RunProgram(all);
+  played.report = ReadJson(report);
+  const bool passed = played.run.exitCode == 0 && played.report.is_object() &&
+                      played.report.value("errorsLogged", -1) == 0;
+  if (passed) return played;
+  played.kept = kKept / name;
+  std::error_code ec;
+  std::filesystem::create_directories(played.kept, ec);
+  std::filesystem::copy_file(report, played.kept / "report.json",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::ofstream(played.kept / "stderr.txt") << played.run.err;
+  std::fprintf(stderr, "%s: the report is in %s\n", name.c_str(),
+               (played.kept / "report.json").c_str());
+  return played;
+}
+
+int StoreInt(const nlohmann::json& report, const char* key) {
+  const auto& entry = report["store"][key];
+  return entry.is_object() ? entry["value"].get<int>() : -1;
+}
+
+TEST(Autopilot, EveryBuiltLevelIsPlayedFromPlayToTheCompletePanel) {
+  const std::vector<std::string> levels = AllLevels();
+  ASSERT_GE(levels.size(), 2u) << "the level list has the placeholder and at least one level";
+  const int last = static_cast<int>(levels.size()) - 1;
+
+  std::vector<std::future<Played>> runs;
+  for (int n = 1; n <= last; ++n) {
+    runs.push_back(std::async(std::launch::async, Play, "autopilot-level-" + std::to_string(n), n,
+                              std::vector<std::string>{"--autopilot"}));
+  }
+  for (int n = 1; n <= last; ++n) {
+    const Played played = runs[static_cast<size_t>(n - 1)].get();
+    SCOPED_TRACE("level " + std::to_string(n) + " (" + levels[static_cast<size_t>(n)] + ")" +
+                 (played.kept.empty() ? "" : ", report in " + played.kept.string()));
+    const auto row = Table().find(levels[static_cast<size_t>(n)]);
+    ASSERT_NE(row, Table().end()) << "every level needs its row in this table";
+    const nlohmann::json& r = played.report;
+    ASSERT_TRUE(r.is_object()) << played.run.err;
+    EXPECT_EQ(played.run.exitCode, 0) << played.run.err;
+    EXPECT_EQ(r["outcome"], "passed") << r["playthrough"].dump();
+    EXPECT_TRUE(r["playthrough"]["passed"].get<bool>()) << r["playthrough"]["message"];
+    EXPECT_EQ(MissionEvents(r), row->second);
+    // Completing the last level starts the game again at level 1.
+    const int next = n < last ? n + 1 : 1;
+    EXPECT_EQ(StoreInt(r, "numOfUnlockedLevels"), next);
+    EXPECT_EQ(StoreInt(r, "currentLevelPrefs"), next);
+    EXPECT_EQ(r["errorsLogged"], 0);
+    const double simulated = r["playthrough"]["simulatedSeconds"].get<double>();
+    const double wall = r["playthrough"]["wallSeconds"].get<double>();
+    EXPECT_GT(simulated, 5.0) << "the boot scene alone takes five seconds";
+    EXPECT_GT(wall, 0.0);
+    std::printf("level %d: %.1f s simulated in %.1f s of wall-clock time (%.0fx)\n", n, simulated,
+                wall, simulated / wall);
+  }
+}
+
+// The scenario files a person runs with --script, with the level each is written for.
+TEST(Scripts, TheWorkshopBeforeThePickAndTheParkingTorqueHold) {
+  const auto scenarios = kSource / "tests/scenarios";
+  auto workshop =
+      std::async(std::launch::async, Play, "script-workshop-before-pick", 3,
+                 std::vector<std::string>{"--script", (scenarios / "workshop_before_pick.txt")});
+  auto torque =
+      std::async(std::launch::async, Play, "script-parking-torque", 4,
+                 std::vector<std::string>{"--script", (scenarios / "parking_torque.txt")});
+  for (auto* future : {&workshop, &torque}) {
+    const Played played = future->get();
+    ASSERT_TRUE(played.report.is_object()) << played.run.err;
+    EXPECT_EQ(played.run.exitCode, 0) << played.run.err;
+    EXPECT_EQ(played.report["outcome"], "passed") << played.report["playthrough"].dump();
+  }
+}
+
+TEST(Scripts, AFailedExpectationEndsTheRunNamingTheLineAndThePlaceOfTheReport) {
+  const auto script = kSource / "tests/scenarios/expect_wrong_torque.txt";
+  TempDir dir;
+  const auto report = dir / "r.json";
+  const ProgramRun run =
+      RunProgram({"--headless", "--level", "4", "--data-dir", dir.path().string(), "--report",
+                  report.string(), "--script", script.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(
+      run.err.find("expect_wrong_torque.txt:4: `expect_field @Player "
+                   "VehicleController.engineTorque 99`: VehicleController.engineTorque is 20"),
+      std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(report.string()), std::string::npos) << run.err;
+  const nlohmann::json r = ReadJson(report);
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["outcome"], "failed");
+  EXPECT_FALSE(r["playthrough"]["passed"].get<bool>());
+}
+
+TEST(Scripts, ABadScriptIsOneLineOnStderrAndExitCode2) {
+  TempDir dir;
+  const auto script = dir / "bad.txt";
+  std::ofstream(script) << "wait 1\nfly_to @Mission/Checkpoint1\n";
+  const ProgramRun run =
+      RunProgram({"--headless", "--data-dir", dir.path().string(), "--script", script.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("bad.txt:2: unknown step \"fly_to\""), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace roadcrew::test
