@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/input/input_service.h"
@@ -32,6 +33,13 @@ std::optional<double> Number(const std::string& text) {
   return value;
 }
 
+// A number as a person writes it: 300, 0.25, -1.5e+06.
+std::string Show(double value) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.6g", value);
+  return text;
+}
+
 std::string FullPath(const GameObject& go) {
   std::string path = go.name();
   for (const Transform* t = go.transform().Parent(); t; t = t->Parent()) {
@@ -48,7 +56,7 @@ bool StoreHolds(const std::string& key, const std::string& expected, std::string
   }
   if (auto number = Number(expected)) {
     const double value = std::floor(*number) == *number ? Prefs::GetInt(key) : Prefs::GetFloat(key);
-    actual = std::to_string(value);
+    actual = Show(value);
     return std::abs(value - *number) < kNumberTolerance;
   }
   actual = Prefs::GetString(key);
@@ -330,8 +338,7 @@ ScenarioRunner::Status ScenarioRunner::Wait(const ScriptStep& step, double /*dt*
   if (done) return Status::Done;
   const double timeout = step.timeout.value_or(kDefaultWaitTimeout);
   if (stepTime_ < timeout) return Status::Running;
-  error = "timed out after " + std::to_string(static_cast<int>(timeout)) + " s waiting for " +
-          waitingFor;
+  error = "timed out after " + Show(timeout) + " s waiting for " + waitingFor;
   return Status::Failed;
 }
 
@@ -387,7 +394,7 @@ ScenarioRunner::Status ScenarioRunner::Expect(const ScriptStep& step, std::strin
     const double tolerance =
         w.size() == 4 ? Number(w[3]).value_or(kNumberTolerance) : kNumberTolerance;
     if (std::abs(*value->number - *expected) <= tolerance) return Status::Done;
-    error = w[1] + " is " + std::to_string(*value->number) + ", expected " + w[2];
+    error = w[1] + " is " + Show(*value->number) + ", expected " + w[2];
     return Status::Failed;
   }
   if (value->text == w[2]) return Status::Done;
@@ -421,15 +428,15 @@ ScenarioRunner::Status ScenarioRunner::Drive(const ScriptStep& step, double dt,
     return Status::Done;
   }
   if (stepTime_ < timeout) return Status::Running;
-  error = "timed out after " + std::to_string(static_cast<int>(timeout)) + " s: ";
+  error = "timed out after " + Show(timeout) + " s: ";
   if (!vehicle) {
     error += "no player vehicle to drive";
   } else if (state == DriveState::Arrived) {
     error += "reached " + step.words.back() + " but " + *step.until + " was not raised";
   } else {
     const glm::vec3 at = vehicle->transform().Position();
-    error += "still driving, at (" + std::to_string(at.x) + ", " + std::to_string(at.z) +
-             ") after backing up " + std::to_string(driver_->Recoveries()) + " times";
+    error += "still driving, at (" + Show(at.x) + ", " + Show(at.z) + ") after backing up " +
+             std::to_string(driver_->Recoveries()) + " times";
   }
   driver_.reset();
   return Status::Failed;
@@ -466,8 +473,8 @@ ScenarioRunner::Status ScenarioRunner::Aim(const ScriptStep& step, double dt, st
   }
   const double timeout = step.timeout.value_or(kDefaultWaitTimeout);
   if (stepTime_ < timeout) return Status::Running;
-  error = "timed out after " + std::to_string(static_cast<int>(timeout)) + " s aiming with " +
-          step.words[0] + ": " + *step.untilActive + " never showed";
+  error = "timed out after " + Show(timeout) + " s aiming with " + step.words[0] + ": " +
+          *step.untilActive + " never showed";
   return Status::Failed;
 }
 

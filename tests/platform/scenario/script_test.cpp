@@ -1,0 +1,107 @@
+// Scenario scripts as text: what a good script becomes, and the one-line error, naming the
+// source and the line, of every kind of bad line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/scenario/script.h"
+
+namespace rc {
+namespace {
+
+TEST(ScriptParse, StepsKeepTheirLineWordsAndOptions) {
+  const ScriptParse parsed = ParseScript(
+      "# a comment line\n"
+      "\n"
+      "  click HUD/MainMenu/PlayButton   # trailing comment\n"
+      "wait_event TowTruckController.OnAccidentedCarPicked timeout 30\n"
+      "drive_to @A @B until MissionCollider.OnMissionCompleted timeout 240\r\n"
+      "aim HUD/ToolCanvas/Joystick until_active HUD/ToolCanvas/PickDropButton\n",
+      "test.txt");
+  ASSERT_TRUE(parsed.script) << parsed.error;
+  const std::vector<ScriptStep>& steps = parsed.script->steps;
+  ASSERT_EQ(steps.size(), 4u);
+
+  EXPECT_EQ(steps[0].line, 3);
+  EXPECT_EQ(steps[0].verb, "click");
+  EXPECT_EQ(steps[0].words, std::vector<std::string>{"HUD/MainMenu/PlayButton"});
+  EXPECT_EQ(steps[0].text, "click HUD/MainMenu/PlayButton");
+
+  EXPECT_EQ(steps[1].line, 4);
+  EXPECT_EQ(steps[1].timeout, 30.0);
+  EXPECT_EQ(steps[1].words.size(), 1u) << "the option's words are taken out";
+
+  EXPECT_EQ(steps[2].words, (std::vector<std::string>{"@A", "@B"}));
+  EXPECT_EQ(steps[2].until, "MissionCollider.OnMissionCompleted");
+  EXPECT_EQ(steps[2].timeout, 240.0);
+
+  EXPECT_EQ(steps[3].untilActive, "HUD/ToolCanvas/PickDropButton");
+  EXPECT_FALSE(steps[3].timeout);
+}
+
+struct BadLine {
+  const char* line;
+  const char* error;  // after "bad.txt:2: "
+};
+
+void PrintTo(const BadLine& b, std::ostream* os) {
+  *os << b.line;
+}
+
+class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrors, NameTheSourceTheLineAndWhatIsWrong) {
+  const std::string text = std::string("wait 1\n") + GetParam().line + "\nwait 2\n";
+  const ScriptParse parsed = ParseScript(text, "bad.txt");
+  EXPECT_FALSE(parsed.script);
+  EXPECT_EQ(parsed.error.rfind(std::string("bad.txt:2: ") + GetParam().error, 0), 0u)
+      << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptErrors,
+    ::testing::Values(
+        BadLine{"fly_to @Mission/Checkpoint1", "unknown step \"fly_to\"; steps are: "},
+        BadLine{"Click HUD/Play", "unknown step \"Click\""},
+        BadLine{"press", "expected: press KEY"}, BadLine{"press W S", "expected: press KEY"},
+        BadLine{"pad_axis LeftX", "expected: pad_axis AXIS VALUE"},
+        BadLine{"expect_field @Player VehicleController.engineTorque",
+                "expected: expect_field PATH Type.field VALUE [TOLERANCE]"},
+        BadLine{"expect_no_errors now", "expected: expect_no_errors"},
+        BadLine{"wait", "expected: wait SECONDS"},
+        BadLine{"aim HUD/ToolCanvas/Joystick timeout 30",
+                "expected: aim JOYSTICK_PATH until_active PATH [timeout S]"},
+        BadLine{"wait_event X timeout", "\"timeout\" needs a value after it"},
+        BadLine{"wait_event X timeout soon",
+                "timeout must be a number of seconds above 0, not \"soon\""},
+        BadLine{"wait_event X timeout 0", "timeout must be a number of seconds above 0"},
+        BadLine{"wait_event X timeout -5", "timeout must be a number of seconds above 0"},
+        BadLine{"wait_event X timeout 5s", "timeout must be a number of seconds above 0"},
+        BadLine{"drive_to @A until", "\"until\" needs a value after it"}));
+
+TEST(ScriptParse, RouteLinesAreNumberedFromOne) {
+  const ScriptParse parsed =
+      ParseLines({"wait 1", "drive_to @A until", "wait 2"}, "route of TownDelivery");
+  EXPECT_EQ(parsed.error.rfind("route of TownDelivery:2: ", 0), 0u) << parsed.error;
+}
+
+TEST(ScriptParse, AFileThatCannotBeReadIsAnErrorNamingIt) {
+  const auto missing = std::filesystem::temp_directory_path() / "rc-no-such-scenario.txt";
+  const ScriptParse parsed = LoadScript(missing.string());
+  EXPECT_FALSE(parsed.script);
+  EXPECT_EQ(parsed.error, missing.string() + ": cannot read the scenario file");
+}
+
+TEST(ScriptParse, AFileIsReadWithItsNameAsTheSource) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("rc-scenario-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << "wait 1\nwait_store numOfCoins\n";
+  const ScriptParse parsed = LoadScript(file.string());
+  std::filesystem::remove(file);
+  EXPECT_EQ(parsed.error, file.string() + ":2: expected: wait_store KEY VALUE [timeout S]");
+}
+
+}  // namespace
+}  // namespace rc
