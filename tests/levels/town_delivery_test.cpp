@@ -1,0 +1,107 @@
+// The tow-truck delivery level played by its autopilot from the boot scene, watched along the
+// way: the tow truck waits parked with its rig off, is handed over at the first checkpoint with
+// the camera on it, clears the wreck to the kerb, is parked again where it dropped it, and the
+// spawned truck is handed back to finish in the green area.
+
+#include <gtest/gtest.h>
+
+#include "core/car_components.h"
+#include "core/game_manager.h"
+#include "core/level_control.h"
+#include "core/reference_manager.h"
+#include "levels/autopilot_route.h"
+#include "levels/world_fixture.h"
+#include "platform/physics/components.h"
+#include "platform/scenario/service.h"
+#include "platform/vehicle/driving_camera.h"
+#include "vehicles/tow_truck_controller.h"
+
+namespace roadcrew {
+namespace {
+
+constexpr int kDeliveryLevel = 2;
+
+class TownDelivery : public test::WorldTest {
+ protected:
+  void TearDown() override {
+    if (autopilot_) engine().RemoveService(autopilot_.get());
+    autopilot_.reset();
+    WorldTest::TearDown();
+  }
+
+  void StartAutopilot() {
+    store().SetInt("numOfUnlockedLevels", kDeliveryLevel);
+    store().SetInt("currentLevelPrefs", kDeliveryLevel);
+    std::string error;
+    autopilot_ = MakePlaythrough(true, std::nullopt, {}, error);
+    ASSERT_TRUE(autopilot_) << error;
+    engine().AddService(autopilot_.get());
+    LoadScene("boot");
+  }
+
+  rc::GameObject* TowTruck() const { return InLevel("TowTruck"); }
+  rc::VehicleController* Controller(rc::GameObject* vehicle) const {
+    return vehicle->GetComponent<rc::VehicleController>();
+  }
+  bool Parked(rc::GameObject* vehicle) const {
+    return !Controller(vehicle)->enabled() && vehicle->GetComponent<rc::Rigidbody>()->isKinematic;
+  }
+  rc::GameObject* CameraTarget() const {
+    auto* camera = ReferenceManager::Instance()->driveCamera->GetComponent<rc::DrivingCamera>();
+    return camera->target.Get();
+  }
+
+  std::unique_ptr<rc::ScenarioService> autopilot_;
+};
+
+TEST_F(TownDelivery, TheTowTruckIsHandedOverClearsTheWreckAndIsParkedWhereItDroppedIt) {
+  StartAutopilot();
+  ASSERT_TRUE(RunUntilEvent("LevelControl.onPlayerInstantiated", 20.0));
+  Step();
+  rc::GameObject* spawned = Player();
+  ASSERT_NE(spawned, nullptr);
+  rc::GameObject* tow = TowTruck();
+  ASSERT_NE(tow, nullptr);
+  TowTruckController* rig = tow->GetComponentInChildren<TowTruckController>(true);
+  ASSERT_NE(rig, nullptr);
+  const glm::vec3 waiting = tow->transform().Position();
+  EXPECT_TRUE(Parked(tow));
+  EXPECT_FALSE(rig->enabled());
+
+  ASSERT_TRUE(RunUntilEvent("MissionCollider.OnEnteredFirstCheckpoint", 120.0));
+  Run(2.0);  // gliding: nothing is handed over yet
+  EXPECT_EQ(Player(), spawned);
+  EXPECT_LT(glm::distance(tow->transform().Position(), waiting), 0.01f) << "held where it waits";
+  ASSERT_TRUE(RunUntil([&] { return Player() == tow; }, 5.0));
+  EXPECT_EQ(rc::VehicleController::ActivePlayerVehicle(), Controller(tow));
+  EXPECT_TRUE(Controller(tow)->enabled());
+  EXPECT_FALSE(tow->GetComponent<rc::Rigidbody>()->isKinematic);
+  EXPECT_TRUE(rig->enabled());
+  EXPECT_EQ(CameraTarget(), tow);
+  EXPECT_TRUE(Controller(spawned)->enabled()) << "the spawned truck keeps its controller";
+
+  ASSERT_TRUE(RunUntilEvent("TowTruckController.OnAccidentedCarDropped", 200.0));
+  rc::GameObject* wreck =
+      GameManager::Instance()->level->GetComponent<AccidentCar>()->accidentCar.Get();
+  ASSERT_NE(wreck, nullptr);
+  EXPECT_EQ(wreck->transform().Parent(), nullptr) << "let go of";
+  EXPECT_LT(wreck->transform().Position().x, -3.0f) << "set down toward the kerb, off the lane "
+                                                       "the spawned truck drives to the green area";
+  ASSERT_TRUE(RunUntil([&] { return Player() == spawned; }, 5.0));
+  EXPECT_TRUE(Parked(tow));
+  EXPECT_FALSE(rig->enabled());
+  EXPECT_EQ(CameraTarget(), spawned);
+  EXPECT_EQ(LevelControl::checkpointCounter, 3) << "the first checkpoint and the pick volume";
+  const glm::vec3 dropped = tow->transform().Position();
+
+  ASSERT_TRUE(RunUntil([&] { return autopilot_->Result().finished; }, 200.0));
+  EXPECT_TRUE(autopilot_->Result().passed) << autopilot_->Result().message;
+  EXPECT_LT(glm::distance(tow->transform().Position(), dropped), 0.01f)
+      << "the tow truck stays where it dropped the car";
+  EXPECT_EQ(EventsStartingWith("TowTruckController."),
+            (std::vector<std::string>{"TowTruckController.OnAccidentedCarPicked",
+                                      "TowTruckController.OnAccidentedCarDropped"}));
+}
+
+}  // namespace
+}  // namespace roadcrew
