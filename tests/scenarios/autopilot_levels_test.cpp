@@ -79,7 +79,7 @@ TEST_P(EveryLevel, TheAutopilotPlaysItToTheCompletePanel) {
   EXPECT_EQ(sink_->errors, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Values(2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace roadcrew::test

@@ -165,11 +165,14 @@ TEST_P(TowRigReach, SweepingTheBoomFindsTheWreckAndArmsThePickButton) {
   EXPECT_EQ(marker.transform().LocalPosition(), markLocal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spots, TowRigReach,
-    ::testing::Values(WreckSpot{"straight behind", {0.0f, 0.0f, -8.5f}, 0.0f},
-                      WreckSpot{"behind to the left", {-3.0f, 0.0f, -5.5f}, 20.0f},
-                      WreckSpot{"beside the deck", {-4.2f, 0.0f, -2.6f}, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(Spots, TowRigReach,
+                         ::testing::Values(WreckSpot{"straight behind", {0.0f, 0.0f, -8.5f}, 0.0f},
+                                           WreckSpot{
+                                               "behind to the left", {-3.0f, 0.0f, -5.5f}, 20.0f},
+                                           WreckSpot{"beside the deck", {-4.2f, 0.0f, -2.6f}, 0.0f},
+                                           WreckSpot{"ahead of the boom, as the levels leave it",
+                                                     {-3.5f, 0.0f, -1.1f},
+                                                     8.0f}));
 
 TEST_F(TowRig, TheRayOnAnythingElseMovesTheMarkerButArmsNothing) {
   PlaceWreck({30.0f, 0.0f, 30.0f});
