@@ -41,6 +41,10 @@ std::unique_ptr<GameServices> GameServices::Start(rc::Engine& engine,
   } else {
     s->render_ = rc::RenderService::CreateHeadless();
   }
+  // Nothing is seen without a window: the interface and the renderer skip
+  // building what would be drawn.
+  const bool drawing = options.window != nullptr;
+  s->render_->SetDrawing(drawing);
 
   s->input_ = std::make_unique<rc::InputService>(options.simulatedClock);
   s->input_->onQuit = options.onQuit;
@@ -93,6 +97,7 @@ std::unique_ptr<GameServices> GameServices::Start(rc::Engine& engine,
   PromoCache::SetFolder(options.cacheFolder);
 
   s->ui_ = std::make_unique<rc::UiService>(s->render_->Server(), s->input_->State());
+  s->ui_->SetDrawing(drawing);
   engine.AddService(s->ui_.get());
   engine.AddService(s->render_.get());
   rc::RenderService* render = s->render_.get();

@@ -7,6 +7,7 @@
 // first Update), then every frame Update and LateUpdate, every fixed step
 // FixedUpdate and the physics messages, and finally OnDisable and OnDestroy.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,13 +44,15 @@ class Component : public Object {
   /// The registered type name (for errors and reports); "Component" if unregistered.
   std::string TypeName() const;
 
-  // Lifecycle, called by the World.
+  // Lifecycle, called by the World. The base versions of the three per-frame
+  // calls mark the component as not needing them, so the frame skips what a
+  // component does not override (overrides must not call the base version).
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  virtual void Update() { frameCalls_ &= static_cast<uint8_t>(~kUpdateCall); }
+  virtual void LateUpdate() { frameCalls_ &= static_cast<uint8_t>(~kLateUpdateCall); }
+  virtual void FixedUpdate() { frameCalls_ &= static_cast<uint8_t>(~kFixedUpdateCall); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -70,6 +73,12 @@ class Component : public Object {
   bool IsAwake() const { return awoken_; }
   bool IsStarted() const { return started_; }
 
+  static constexpr uint8_t kUpdateCall = 1;
+  static constexpr uint8_t kLateUpdateCall = 2;
+  static constexpr uint8_t kFixedUpdateCall = 4;
+  /// False once the component showed it does not override that call.
+  bool WantsFrameCall(uint8_t call) const { return (frameCalls_ & call) != 0; }
+
  protected:
   Component() = default;
 
@@ -82,6 +91,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool startQueued_ = false;
+  uint8_t frameCalls_ = kUpdateCall | kLateUpdateCall | kFixedUpdateCall;
 };
 
 class Behaviour : public Component {

@@ -303,27 +303,27 @@ void World::RunStarts() {
 
 namespace {
 template <class F>
-void ForEachUpdatable(const std::vector<Component*>& list, F call) {
+void ForEachUpdatable(const std::vector<Component*>& list, uint8_t frameCall, F call) {
   // Components added during the walk are appended and wait for the next frame;
   // removed ones leave a null hole until the end-of-frame compaction.
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (c && c->IsStarted() && c->isActiveAndEnabled()) call(*c);
+    if (c && c->WantsFrameCall(frameCall) && c->IsStarted() && c->isActiveAndEnabled()) call(*c);
   }
 }
 }  // namespace
 
 void World::RunFixedUpdate() {
-  ForEachUpdatable(updateList_, [](Component& c) { c.FixedUpdate(); });
+  ForEachUpdatable(updateList_, Component::kFixedUpdateCall, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-  ForEachUpdatable(updateList_, [](Component& c) { c.Update(); });
+  ForEachUpdatable(updateList_, Component::kUpdateCall, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdate() {
-  ForEachUpdatable(updateList_, [](Component& c) { c.LateUpdate(); });
+  ForEachUpdatable(updateList_, Component::kLateUpdateCall, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::CompactUpdateList() {

@@ -183,6 +183,7 @@ void RenderService::SetSky(const SkyPreset& preset) {
 }
 
 void RenderService::Render() {
+  if (!drawing_) return;
   if (framePending_) Present();
   frameSeconds_ = Time::deltaTime();
   for (std::size_t i = 0; i < proxies_.size(); ++i) proxies_[i]->SyncRender(*this);

@@ -90,6 +90,9 @@ class RenderService final : public EngineService {
   /// Syncs the components, advances particles by the frame's unscaled time,
   /// draws at the window's drawable size and writes requested screenshots.
   void Render() override;
+  /// With drawing off (a headless run: nothing is ever seen) Render keeps no
+  /// server objects in step and plans no frame.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   /// Shows the frame drawn by Render() (swaps the window's buffers).
   void Present();
 
@@ -156,6 +159,7 @@ class RenderService final : public EngineService {
   glm::ivec2 frameSize_{1280, 720};
   float frameSeconds_ = 0.0f;
   RenderTotals totals_;
+  bool drawing_ = true;
   static RenderService* current_;
 };
 

@@ -31,6 +31,10 @@ RC_REGISTER_COMPONENT(CanvasGroup)
 void RectMask2D::Describe(TypeBuilder<RectMask2D>&) {}
 RC_REGISTER_COMPONENT(RectMask2D)
 
+void Canvas::Awake() { awake_.push_back(this); }
+
+void Canvas::OnDestroy() { std::erase(awake_, this); }
+
 bool Canvas::IsRootCanvas() const {
   const Transform* parent = transform().Parent();
   return !parent || !parent->gameObject().GetComponentInParent<Canvas>();

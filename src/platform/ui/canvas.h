@@ -8,6 +8,8 @@
 // CanvasGroup: alpha, interactable and raycast blocking over a whole subtree
 // (fades of panels). RectMask2D: clips its subtree to its rectangle.
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/scene/component_registry.h"
@@ -35,8 +37,15 @@ class Canvas : public Behaviour {
   void SetScaleFactor(float s) { scaleFactor_ = s; }
   bool IsRootCanvas() const;
 
+  /// Every canvas that is awake, in the order they woke (hierarchy order for a
+  /// scene's own canvases), so the interface never searches the whole world.
+  static const std::vector<Canvas*>& AwakeCanvases() { return awake_; }
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
   float scaleFactor_ = 1.0f;
+  static inline std::vector<Canvas*> awake_;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

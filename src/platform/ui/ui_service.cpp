@@ -110,8 +110,10 @@ void UiService::Layout() {
   if (!world) return;
   const glm::vec2 screen = ScreenSize();
   std::vector<Branch> branches;
-  for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) {
-    if (!canvas->enabled() || !canvas->IsRootCanvas()) continue;
+  // A copy: a canvas may be woken or destroyed while the frame lays out.
+  const std::vector<Canvas*> canvases = Canvas::AwakeCanvases();
+  for (Canvas* canvas : canvases) {
+    if (!canvas->isActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
     const CanvasScaler* scaler = EnabledComponent<CanvasScaler>(canvas->gameObject());
     const float scale = scaler ? scaler->ComputeScale(screen) : 1.0f;
     canvas->SetScaleFactor(scale);
@@ -220,6 +222,10 @@ GameObject* UiService::Raycast(glm::vec2 screen) const {
 
 void UiService::Render() {
   Layout();
+  if (!drawing_) {
+    labels_.clear();
+    return;
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     drawList_.Clear();
     if (BuildMeshes()) break;

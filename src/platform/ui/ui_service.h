@@ -54,6 +54,9 @@ class UiService final : public EngineService {
   /// The framebuffer size the canvases fill, pixels. Until it is set, the
   /// render server's last frame size is used, or 1280x720.
   void SetScreenSize(glm::ivec2 pixels) { screenSize_ = pixels; }
+  /// With drawing off (a headless run: nothing is ever seen) Render lays out
+  /// only, for the next frame's pointers, and builds no triangles.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   glm::ivec2 ScreenSize() const;
 
   void BeginFrame() override;
@@ -136,6 +139,7 @@ class UiService final : public EngineService {
   std::unique_ptr<UiRenderer> renderer_;
   const InputState& input_;
   glm::ivec2 screenSize_{0};
+  bool drawing_ = true;
   UiAtlas atlas_;
   std::vector<Node> nodes_;
   DrawList drawList_;
