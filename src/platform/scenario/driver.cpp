@@ -13,6 +13,7 @@ constexpr int32_t kAutopilotPad = 9001;  // an instance id no real pad gets this
 constexpr float kStandstill = 1.5f;      // km/h
 constexpr float kGasMargin = 2.0f;       // km/h below the wanted speed before gassing
 constexpr float kBrakeMargin = 4.0f;     // km/h above it before braking
+constexpr float kStuckTravel = 0.05f;    // m: less than this with the gas held is not moving
 
 glm::vec2 Flat(const glm::vec3& v) {
   return {v.x, v.z};
@@ -112,7 +113,14 @@ DriveState AutoDriver::Tick(const VehicleController& vehicle, float dt) {
   SetKey(Key::W, speed < wanted - kGasMargin);
   SetKey(Key::S, speed > wanted + kBrakeMargin && speed > kStandstill);
 
-  stillFor_ = gas_ && std::abs(speed) < kStandstill ? stillFor_ + dt : 0.0f;
+  // Stuck means not getting anywhere with the gas held: a weak engine that only
+  // creeps away is left to creep.
+  if (!gas_ || glm::distance(Flat(position), Flat(stuckFrom_)) > kStuckTravel) {
+    stuckFrom_ = position;
+    stillFor_ = 0.0f;
+  } else {
+    stillFor_ += dt;
+  }
   if (stillFor_ > tuning_.stuckSeconds) {
     stillFor_ = 0.0f;
     reversingFor_ = tuning_.reverseSeconds;

@@ -3,7 +3,8 @@
 // a player would, through injected input only: W to accelerate and S to brake
 // (keys by position, as the keyboard sends them) and a gamepad's left stick to
 // steer. Speed is chosen from the distance left so the vehicle stops at the
-// last point; a stuck detector backs up with the wheel turned and tries again.
+// last point; a vehicle that makes no headway with the gas held backs up with
+// the wheel turned and tries again.
 
 #include <vector>
 
@@ -22,7 +23,7 @@ struct DriverTuning {
   float fullLockAngle = 25.0f;  ///< degrees off target at which the stick is fully over
   float passRadius = 4.0f;      ///< m: a point on the way counts as passed this close
   float stopRadius = 2.0f;      ///< m: the last point counts as reached this close
-  float stuckSeconds = 2.5f;    ///< s at a standstill with gas held before backing up
+  float stuckSeconds = 2.5f;    ///< s with gas held and no headway before backing up
   float reverseSeconds = 1.8f;  ///< s of backing up
 };
 
@@ -56,7 +57,8 @@ class AutoDriver {
   bool brake_ = false;
   float steer_ = 0.0f;
   bool padAdded_ = false;
-  float stillFor_ = 0.0f;
+  float stillFor_ = 0.0f;      // s with the gas held and the vehicle not moving
+  glm::vec3 stuckFrom_{0.0f};  // where that began
   float reversingFor_ = 0.0f;
   float reverseSteer_ = 0.0f;
   int recoveries_ = 0;
