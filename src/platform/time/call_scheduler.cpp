@@ -34,7 +34,9 @@ bool CallScheduler::IsScheduled(const void* owner) const {
 }
 
 void CallScheduler::RunDue() {
-  const double now = clock_.Time();
+  // A hair of slack, so a call due after N whole frames' worth of time runs
+  // on that frame despite floating-point sums.
+  const double now = clock_.Time() + 1e-7;
   std::vector<uint64_t> due;
   for (const auto& call : calls_) {
     if (!call.cancelled && call.dueAt <= now) due.push_back(call.order);

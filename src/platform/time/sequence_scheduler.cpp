@@ -140,6 +140,12 @@ int SequenceScheduler::Count() const {
       std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; }));
 }
 
+namespace {
+// Frame times add up in floating point: 60 frames of 1/60 s come to a hair
+// under a second, which must still count as the second having passed.
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
 bool SequenceScheduler::IsDue(const Entry& entry, Phase phase) const {
   if (entry.dead || entry.running) return false;
   switch (entry.wait.kind) {
@@ -151,10 +157,10 @@ bool SequenceScheduler::IsDue(const Entry& entry, Phase phase) const {
       return phase == Phase::AfterUpdate && clock_.FrameCount() > entry.registeredPass;
     case Wait::Kind::ScaledSeconds:
       return phase == Phase::AfterUpdate && clock_.FrameCount() > entry.registeredPass &&
-             clock_.Time() >= entry.wakeAt;
+             clock_.Time() + kTimeEpsilon >= entry.wakeAt;
     case Wait::Kind::RealSeconds:
       return phase == Phase::AfterUpdate && clock_.FrameCount() > entry.registeredPass &&
-             clock_.UnscaledTime() >= entry.wakeAt;
+             clock_.UnscaledTime() + kTimeEpsilon >= entry.wakeAt;
     case Wait::Kind::Until:
       return phase == Phase::AfterUpdate && clock_.FrameCount() > entry.registeredPass &&
              entry.wait.condition && entry.wait.condition();
