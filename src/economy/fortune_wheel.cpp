@@ -8,6 +8,7 @@
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
 #include "economy/easing_curve.h"
+#include "hud/gameplay_ui_controller.h"
 #include "platform/device/culture.h"
 #include "platform/engine/random.h"
 #include "platform/store/prefs.h"
@@ -25,10 +26,6 @@ constexpr int kTickSources = 5;
 constexpr int kLampGapStart = 7;
 constexpr int kLampGap = 7;
 constexpr float kCountUpSeconds = 1.5f;
-
-void SetActive(const rc::Ref<rc::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 void AddToKey(const char* key, int amount) {
   rc::Prefs::SetInt(key, rc::Prefs::GetInt(key) + amount);
@@ -101,6 +98,11 @@ void FortuneWheel::Describe(rc::TypeBuilder<FortuneWheel>& t) {
 RC_REGISTER_COMPONENT(FortuneWheel)
 
 void FortuneWheel::OnFortuneWheelButtonClicked() {
+  // The wheel has its own coin counter, so the menu and the top bar make way for it.
+  if (GameplayUIController* ui = GameplayUIController::Instance()) {
+    SetActive(ui->mainMenuPanel, false);
+    SetActive(ui->topbarPanel, false);
+  }
   SetActive(fortuneWheelPanel, true);
   SetCoins(rc::Prefs::GetInt(S::numOfCoins));  // coins earned elsewhere since it last showed
   if (!spinning) CheckSpinAvailable();
@@ -108,6 +110,11 @@ void FortuneWheel::OnFortuneWheelButtonClicked() {
 
 void FortuneWheel::OnFortuneWheelBackClicked() {
   SetActive(fortuneWheelPanel, false);
+  if (GameplayUIController* ui = GameplayUIController::Instance()) {
+    SetActive(ui->mainMenuPanel, true);
+    SetActive(ui->topbarPanel, true);
+    ui->UpdateCoins();  // the balance the wheel paid or spent
+  }
 }
 
 std::string FortuneWheel::GetValueFormated(int val) {
@@ -340,6 +347,7 @@ void FortuneWheel::Pay(int multiple) {
 }
 
 void FortuneWheel::AddWheelCoins(int amount) {
+  coins_ = rc::Prefs::GetInt(S::numOfCoins);  // the balance as stored, not as last shown
   const int from = coins_;
   coins_ += amount;
   rc::Prefs::SetInt(S::numOfCoins, coins_);  // credited now; the count-up only shows it
