@@ -8,6 +8,8 @@
 
 namespace roadcrew {
 
+using rc::SetActive;
+
 using S = StaticVariables;
 using rc::Prefs;
 
@@ -18,9 +20,6 @@ void Click() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonTapSound();
 }
 
-void SetActive(const rc::Ref<rc::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 }  // namespace
 
 void SettingsManager::Start() {

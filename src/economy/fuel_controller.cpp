@@ -17,9 +17,6 @@ using S = StaticVariables;
 
 namespace {
 
-void SetActive(const rc::Ref<rc::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 rc::LocalDateTime Now() {
   return rc::WallClock::Current().Now();

@@ -15,9 +15,6 @@ namespace roadcrew {
 
 namespace {
 
-void SetActive(const rc::Ref<rc::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 void SwitchVehicleSound(bool on) {
   GameManager* manager = GameManager::Instance();

@@ -24,6 +24,8 @@
 
 namespace roadcrew {
 
+using rc::SetActive;
+
 using S = StaticVariables;
 
 namespace {
@@ -32,9 +34,6 @@ constexpr double kCarComponentsDelay = 3.0;
 constexpr double kReloadDelaySeconds = 1.0;
 constexpr float kPlayObjectiveDelay = 0.5f;
 
-void SetActive(const rc::Ref<rc::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 /// Percent-encodes everything but unreserved characters, so an identifier
 /// can only ever be one query value of the address.

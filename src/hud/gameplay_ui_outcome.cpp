@@ -19,6 +19,8 @@
 
 namespace roadcrew {
 
+using rc::SetActive;
+
 using S = StaticVariables;
 
 namespace {
@@ -38,9 +40,6 @@ void FreezePlayerVehicle() {
   }
 }
 
-void SetActive(const rc::Ref<rc::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 }  // namespace
 

@@ -20,6 +20,8 @@
 
 namespace roadcrew {
 
+using rc::SetActive;
+
 using S = StaticVariables;
 
 namespace {
@@ -34,9 +36,6 @@ constexpr int kVideoCoins = 1000;
 constexpr int kPanelCountDelayMs = 1000;
 constexpr int kDoubleCloseDelayMs = 2500;
 
-void SetActive(const rc::Ref<rc::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 int Balance() { return rc::Prefs::GetInt(S::numOfCoins); }
 

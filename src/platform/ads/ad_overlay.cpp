@@ -31,10 +31,6 @@ glm::vec2 Anchor(BannerPosition position) {
   return {0.5f, 1.0f};
 }
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
-
 void Place(GameObject& object, const AdNetwork::BannerView& view) {
   if (auto* rect = object.GetComponent<RectTransform>()) {
     const glm::vec2 anchor = Anchor(view.position);

@@ -128,6 +128,12 @@ class GameObject final : public Object {
   size_t storageIndex_ = 0;
 };
 
+/// Sets the object active or inactive when the handle still names one; an
+/// empty handle is left alone (optional wiring of a scene).
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* go = object.Get()) go->SetActive(active);
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
