@@ -40,7 +40,7 @@ struct KillCase {
   std::vector<std::string> args;
   const char* marker;  // a Firebase event the run records on its way to the count-up
   double killAfter;    // simulated seconds after the marker: late in the count
-  int credit;          // coins the count-up credits, over the starting balance
+  int credit;          // coins the count-up credits over the starting balance; 0: a drawn prize
 };
 
 // The marker-to-count times follow from the flows: the coin reward counts from 1 s after its
@@ -56,7 +56,7 @@ const KillCase kCases[] = {
      kStartingCoins + 2000},
     {"LevelCompleteDouble", "level_complete_double.txt", {"--level", "3"},
      "Rewarded_DoubleScore_LevelComplete", 1.6, kStartingCoins},
-    {"SpinWheelPrize", "spin_wheel.txt", {}, "Rewarded_SpinWheel", 10.5, 300},
+    {"SpinWheelPrize", "spin_wheel.txt", {}, "Rewarded_SpinWheel", 10.5, 0},
     {"DailyRewardClaim", "daily_reward.txt", {"--ad-fill", "never"}, "No_Rewarded_Avaliable",
      1.5, 100},
     {"FortuneWheelPrize", "fortune_wheel.txt", {"--ad-fill", "never"}, "No_Rewarded_Avaliable",
@@ -139,7 +139,11 @@ TEST_P(EconomyKill, AKillInTheMiddleOfTheCountLosesNoCoins) {
   ASSERT_TRUE(r.is_object());
   ASSERT_EQ(r["outcome"], "passed") << r["log"].dump(1);
   const int credited = r["store"]["numOfCoins"]["value"].get<int>();
-  EXPECT_EQ(credited, kStartingCoins + c.credit);
+  if (c.credit > 0) {
+    EXPECT_EQ(credited, kStartingCoins + c.credit);
+  } else {
+    EXPECT_GT(credited, kStartingCoins) << "the wheel paid its prize";
+  }
 
   // The same scenario killed in the middle of its count-up.
   TempDir killed;
@@ -165,6 +169,8 @@ TEST_P(EconomyKill, AKillInTheMiddleOfTheCountLosesNoCoins) {
 
   EXPECT_EQ(StoredCoins(killed.path()), credited);
 }
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(CountUps, EconomyKill, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -166,6 +166,8 @@ TEST_P(RewardedVideos, WithNoVideoTheToastShowsAndNothingIsPaid) {
   EXPECT_EQ(rc::Prefs::GetInt(S::fuelQuantity), c.kind == 1 ? 20 : 40);
 }
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Kinds, RewardedVideos, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -47,7 +47,7 @@ class HudContent : public test::HudTest {
 
 TEST_F(HudContent, EveryButtonShownDoesSomething) {
   // Buttons other parts of the game take over when they show them.
-  const std::vector<std::string> handedOver = {"PickDropButton", "DoubleRewardButton"};
+  const std::vector<std::string> handedOver = {"PickDropButton"};
   for (rc::Button* button : world().FindObjectsOfType<rc::Button>(/*includeInactive=*/true)) {
     const std::string name = button->gameObject().name();
     SCOPED_TRACE(name);

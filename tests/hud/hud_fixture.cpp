@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <variant>
 
 #include <fmt/format.h>
@@ -220,11 +222,15 @@ std::vector<std::string> HudTest::AnalyticsEvents() const {
   return out;
 }
 
-std::vector<std::string> HudTest::OpenedUrls() const {
-  std::vector<std::string> out;
-  std::ifstream in(root_ / "opened.txt");
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
+std::vector<std::string> HudTest::OpenedUrls(std::size_t atLeast) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    std::vector<std::string> out;
+    std::ifstream in(root_ / "opened.txt");
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    if (out.size() >= atLeast || std::chrono::steady_clock::now() > deadline) return out;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace roadcrew::test

@@ -67,7 +67,9 @@ class HudTest : public ::testing::Test {
   /// "service name param=value ..." for every analytics event logged so far.
   std::vector<std::string> AnalyticsEvents() const;
   /// The addresses the URL opener was asked to open.
-  std::vector<std::string> OpenedUrls() const;
+  /// The addresses the game handed to the URL opener so far. The opener runs as its own
+  /// process, so this waits (up to five wall-clock seconds) until at least `atLeast` arrived.
+  std::vector<std::string> OpenedUrls(std::size_t atLeast = 0) const;
   int SceneLoads() const;
 
   rc::World& world() { return engine_->GetWorld(); }

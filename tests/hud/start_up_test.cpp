@@ -90,8 +90,9 @@ TEST_F(HudStartUp, ThePrivacyNoticeOpensOnTheFirstEntryOnlyAndItsButtonsWork) {
   EXPECT_FALSE(ui().Click("HUD/MainMenu/PlayButton")) << "the notice is modal";
 
   Click("HUD/PrivacyPolicyPanel/Window/PolicyButton");
-  ASSERT_EQ(OpenedUrls().size(), 1u);
-  EXPECT_EQ(OpenedUrls()[0].rfind("https://", 0), 0u) << OpenedUrls()[0];
+  const std::vector<std::string> opened = OpenedUrls(1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
   Click("HUD/PrivacyPolicyPanel/Window/OkButton");
   EXPECT_FALSE(Shown("HUD/PrivacyPolicyPanel"));
 

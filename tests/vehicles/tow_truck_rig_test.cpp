@@ -88,6 +88,21 @@ class TowRig : public test::WorldTest {
   }
   float ShaftZ() const { return Part("Boom/Shaft").LocalPosition().z; }
 
+  /// The picked wreck hangs under the claw behind the rig's turret (at z = -2.6 m), near the
+  /// truck's centre line: wherever the ray found it, the boom has swung it round.
+  void ExpectHangingBehind() const {
+    const glm::vec3 car = TruckLocal(wreck_->transform().Position());
+    const glm::vec3 claw = TruckLocal(Part("Boom/Shaft/JawHandler/ForksParent").Position());
+    EXPECT_LT(std::abs(car.x), 2.5f) << "behind the truck, not off to a side";
+    EXPECT_LT(car.z, -3.6f) << "behind the turret";
+    EXPECT_GT(car.z, -10.0f) << "on the hook, not left lying where it was";
+    EXPECT_LT(glm::distance(glm::vec2(car.x, car.z), glm::vec2(claw.x, claw.z)), 0.5f)
+        << "under the claw";
+  }
+  glm::vec3 TruckLocal(const glm::vec3& world) const {
+    return truck_->transform().InverseTransformPoint(world);
+  }
+
   rc::GameObject* truck_ = nullptr;
   rc::GameObject* canvas_ = nullptr;
   rc::GameObject* wreck_ = nullptr;
@@ -134,7 +149,7 @@ void PrintTo(const WreckSpot& s, std::ostream* os) {
 
 class TowRigReach : public TowRig, public ::testing::WithParamInterface<WreckSpot> {};
 
-TEST_P(TowRigReach, SweepingTheBoomFindsTheWreckAndArmsThePickButton) {
+TEST_P(TowRigReach, SweepingTheBoomFindsTheWreckAndThePickHooksItBehindTheTruck) {
   PlaceWreck(GetParam().position, GetParam().yaw);
   StartAiming();
   bool armed = false;
@@ -163,6 +178,13 @@ TEST_P(TowRigReach, SweepingTheBoomFindsTheWreckAndArmsThePickButton) {
   Part("Boom").Rotate(glm::vec3(0.0f, 90.0f, 0.0f));
   Run(0.5);
   EXPECT_EQ(marker.transform().LocalPosition(), markLocal);
+  Part("Boom").Rotate(glm::vec3(0.0f, -90.0f, 0.0f));  // back to where the player left it
+
+  // Wherever it was found, the pick brings it round onto the hook behind the truck.
+  const rc::UiResult clicked = rc::UiService::Current()->Click(kPickButton);
+  ASSERT_TRUE(clicked) << clicked.message;
+  ASSERT_TRUE(RunUntilEvent(TowTruckController::OnAccidentedCarPicked.Name(), 10.0));
+  ExpectHangingBehind();
 }
 
 INSTANTIATE_TEST_SUITE_P(Spots, TowRigReach,
@@ -208,6 +230,9 @@ TEST_F(TowRig, ThePickHangsTheWreckOnTheHookAndTheDropSetsItDown) {
   ASSERT_TRUE(RunUntilEvent(TowTruckController::OnAccidentedCarPicked.Name(), 10.0));
   EXPECT_EQ(wreck_->transform().Parent(), &Part("Boom/Shaft/JawHandler/ForksParent/Line"));
   EXPECT_FALSE(rig_->giveInput);
+  ExpectHangingBehind();
+  EXPECT_LT(TruckLocal(wreck_->transform().Position()).z + 2.1f, -3.45f)
+      << "found straight behind, its front hangs clear of the truck's rear";
 
   rig_->DropCar_();
   ASSERT_TRUE(RunUntilEvent(TowTruckController::OnAccidentedCarDropped.Name(), 15.0));
