@@ -47,16 +47,6 @@ std::string MetaLine(std::string_view stream, std::uint64_t next_sequence) {
   return DumpJsonLine({{"stream", stream}, {"next_seq", next_sequence}}) + "\n";
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Appends `text` and fsyncs; on failure cuts the file back so no partial line stays.
 std::string AppendDurably(int fd, std::string_view text, const std::string& what) {
   struct stat info {};

@@ -37,6 +37,15 @@ std::string Errno() {
   return std::strerror(errno);
 }
 
+// A name no safe file name can take (it starts with a dot) and no other writer picks.
+std::string TemporaryName(std::string_view name) {
+  static std::atomic<std::uint64_t> counter{0};
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  return fmt::format(".{}.{}-{}-{:x}.tmp", name, ::getpid(), ++counter, random());
+}
+
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -46,15 +55,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-// A name no safe file name can take (it starts with a dot) and no other writer picks.
-std::string TemporaryName(std::string_view name) {
-  static std::atomic<std::uint64_t> counter{0};
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  return fmt::format(".{}.{}-{}-{:x}.tmp", name, ::getpid(), ++counter, random());
-}
-
-}  // namespace
 
 bool IsSafeFileName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return false;

@@ -17,6 +17,10 @@
 
 namespace rc {
 
+/// Writes every byte to an open file descriptor, going on after short writes and signals;
+/// false on an error (errno says which).
+bool WriteAll(int fd, std::string_view bytes);
+
 /// True for 1 to 64 characters of [a-z0-9_.-] that do not start with a dot.
 bool IsSafeFileName(std::string_view name);
 
