@@ -2,6 +2,11 @@
 # include paths are set in one place.
 
 set(RC_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# g++ 12 at -O2 reports out-of-bounds copies inside libstdc++'s own std::string code
+# that cannot happen (GCC bug 105651); the warning says nothing about this project's code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND RC_WARNINGS -Wno-array-bounds)
+endif()
 
 # Component types register themselves from static initialisers, so the
 # project's own libraries are always linked whole (every object file), with
@@ -18,22 +23,42 @@ function(rc_wrap_deps out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Headers nearly every file of the project includes, precompiled once per
-# target: they are most of what a file costs to compile.
+# Headers nearly every file of the project includes: they are most of what a
+# file costs to compile. They are precompiled once for the whole build (and
+# once more with GoogleTest for the tests) and shared by every target, since a
+# copy per target costs over 100 MB of disk each.
 set(RC_PRECOMPILED_HEADERS
   <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>
   <unordered_map> <filesystem>
   <nlohmann/json.hpp> <spdlog/spdlog.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 
-function(rc_apply_common target)
+function(rc_apply_flags target)
   target_compile_options(${target} PRIVATE ${RC_WARNINGS})
-  target_precompile_headers(${target} PRIVATE ${RC_PRECOMPILED_HEADERS})
-  # The precompiled headers need these libraries' definitions in every target.
+  # The shared precompiled headers need these libraries' definitions in every target.
   target_link_libraries(${target} PRIVATE spdlog::spdlog nlohmann_json::nlohmann_json glm::glm)
   if(RC_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+endfunction()
+
+# The two targets that own the shared precompiled headers; each compiles one
+# empty file.
+function(rc_add_precompiled_headers)
+  add_library(rc_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  rc_apply_flags(rc_pch)
+  target_precompile_headers(rc_pch PRIVATE ${RC_PRECOMPILED_HEADERS})
+  if(RC_BUILD_TESTS)
+    add_library(rc_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    rc_apply_flags(rc_test_pch)
+    target_link_libraries(rc_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(rc_test_pch PRIVATE ${RC_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+  endif()
+endfunction()
+
+function(rc_apply_common target)
+  rc_apply_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM rc_pch)
 endfunction()
 
 # rc_add_library(NAME SOURCES ... DEPS ... [PRIVATE_DEPS ...])
@@ -58,11 +83,11 @@ function(rc_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   rc_wrap_deps(deps ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE
     RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RC_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  rc_apply_common(${name})
+  rc_apply_flags(${name})
+  target_precompile_headers(${name} REUSE_FROM rc_test_pch)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
