@@ -4,6 +4,7 @@
 // picture was written, the main buttons wear their colour, the panels dim
 // what lies behind them; the rest is for a person to look at.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,19 @@ namespace roadcrew {
 namespace {
 
 using S = StaticVariables;
+
+// LeakSanitizer tells Mesa's allocations apart by the name of the driver's module,
+// which it can read only while the module is loaded: SDL's video and GL library are
+// held for the whole program, so the driver outlives the last window.
+class HoldGlDriver : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kHoldGlDriver =
+    ::testing::AddGlobalTestEnvironment(new HoldGlDriver);
 
 class HudScreens : public test::HudTest {
  protected:
