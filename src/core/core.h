@@ -1,0 +1,26 @@
+#pragma once
+// core/: what every other part of the game stands on.
+//   StaticVariables, PrefsManager  the store's keys and the first-run defaults
+//   SceneSingleton, PersistentSceneSingleton  one instance per scene, or kept across loads
+//   ReferenceManager, CarComponents  the shared scene references and what a vehicle carries
+//                                  (with AccidentCar, DumpAsphaltLevel, PassengerComponents,
+//                                  PrizeComponents)
+//   SplashToMainMenu, GameFlow     the boot scene's loading screens and the flow choice
+//   GameManager, LevelControl      building the level the store names and spawning its vehicle
+//   SoundManager, SettingsManager  the game's sounds and the player's settings
+//   GameServices, LaunchSettings   the engine services the program and the tests start alike
+
+#include "core/car_components.h"
+#include "core/game_flow.h"
+#include "core/game_manager.h"
+#include "core/game_services.h"
+#include "core/launch_settings.h"
+#include "core/level_control.h"
+#include "core/level_enums.h"
+#include "core/prefs_manager.h"
+#include "core/reference_manager.h"
+#include "core/scene_singleton.h"
+#include "core/settings_manager.h"
+#include "core/sound_manager.h"
+#include "core/splash_to_main_menu.h"
+#include "core/static_variables.h"

@@ -1,0 +1,16 @@
+#pragma once
+// hud/: the gameplay interface. GameplayUIController runs it: the start-up overlays and the
+// in-game menu, the mission's outcome (celebration, level-complete and level-failed panels,
+// the level keys that advance), pause, settings and the ways out (Next, Replay, Home, exit),
+// the coin count-ups and the timed objective and pop-up texts. Around it:
+//   DriveButtonTouch, SteeringWheelTouch, ControlModeView  the on-screen driving controls
+//   HudKeyboard     Esc pauses and goes back, Enter presses the focused panel's main button
+//   ClosablePanel   a panel that closes itself
+//   LoadingBar, UiConfetti, UiFadeAway  decorations
+// The panels themselves are content (content/ui/hud/).
+
+#include "hud/closable_panel.h"
+#include "hud/decorations.h"
+#include "hud/gameplay_ui_controller.h"
+#include "hud/hud_keyboard.h"
+#include "hud/touch_controls.h"
