@@ -1,5 +1,7 @@
 #include "core/car_components.h"
 
+#include "missions/mission_collider.h"
+
 namespace roadcrew {
 
 void CarComponents::Describe(rc::TypeBuilder<CarComponents>& t) {
@@ -23,7 +25,8 @@ void CarComponents::Describe(rc::TypeBuilder<CarComponents>& t) {
       .Field("busPassengerSittingPositions", &C::busPassengerSittingPositions)
       .Field("stoppingDrag", &C::stoppingDrag)
       .Field("specificAudioSource", &C::specificAudioSource)
-      .Field("pathCurve", &C::pathCurve);
+      .Field("pathCurve", &C::pathCurve)
+      .Field("missionCollider", &C::missionCollider);
 }
 RC_REGISTER_COMPONENT(CarComponents)
 

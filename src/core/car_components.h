@@ -1,7 +1,7 @@
 #pragma once
 // CarComponents: the record on the root of every player vehicle template —
 // its objective banner, passenger seats and figures, loads, the drag that
-// halts it at mission points, its own sound source and guide curve.
+// halts it at mission points, its own sound source, guide curve and mission trigger dispatcher.
 //
 // The small per-object records beside it: AccidentCar (the wreck of a tow
 // level), DumpAsphaltLevel (the road pieces of the asphalt level),
@@ -13,6 +13,8 @@
 #include "platform/scene/component_registry.h"
 
 namespace roadcrew {
+
+class MissionCollider;
 
 class CarComponents : public rc::Behaviour {
   RC_COMPONENT(CarComponents, rc::Behaviour)
@@ -38,6 +40,8 @@ class CarComponents : public rc::Behaviour {
   float stoppingDrag = 5.0f;
   rc::Ref<rc::GameObject> specificAudioSource;
   rc::Ref<rc::GameObject> pathCurve;
+  /// The vehicle's mission trigger dispatcher, on its own root.
+  rc::Ref<MissionCollider> missionCollider;
 };
 
 class AccidentCar : public rc::Behaviour {

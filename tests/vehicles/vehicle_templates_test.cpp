@@ -75,7 +75,8 @@ TEST_P(VehicleTemplate, CarriesTheRecordTheGameReads) {
   EXPECT_FALSE(record->objectivePopup->activeSelf()) << "hidden until a level shows it";
   ASSERT_TRUE(record->objectiveText);
   EXPECT_NE(record->objectiveText->GetComponent<rc::Text>(), nullptr);
-  EXPECT_NE(vehicle_->GetComponent<MissionCollider>(), nullptr);
+  ASSERT_NE(vehicle_->GetComponent<MissionCollider>(), nullptr);
+  EXPECT_EQ(record->missionCollider.Get(), vehicle_->GetComponent<MissionCollider>());
   EXPECT_NE(vehicle_->GetComponent<rc::Rigidbody>(), nullptr);
   EXPECT_NE(vehicle_->GetComponent<rc::Collider>(), nullptr);
   EXPECT_GE(controller_->wheels.size(), 3u);

@@ -132,6 +132,7 @@ class Vehicle:
             "objectiveText": "./ObjectiveCanvas/ObjectivePopup/ObjectiveText",
             "stoppingDrag": self.stopping_drag,
             "pathCurve": "./PathCurve",
+            "missionCollider": ".",
         }
         record.update(self.record)
         return record

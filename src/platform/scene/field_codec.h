@@ -139,7 +139,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
       }
       std::string known;
-      for (const auto& entry : EnumNames<E>::values) known += std::string(known.empty() ? "" : ", ") + entry.first;
+      for (const auto& entry : EnumNames<E>::values) {
+        if (!known.empty()) known += ", ";
+        known += entry.first;
+      }
       return ctx.Fail("unknown value '" + j.get<std::string>() + "' (expected one of " + known + ")");
     }
     if (j.is_number_integer()) {
