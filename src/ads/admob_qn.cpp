@@ -107,9 +107,10 @@ void AdMob_Qn::Subscribe(rc::WorkerAdNetwork& n) {
           inbox->rewardedClosed = true;
         }
       }),
+      // Counted before it is due, so the frame that pays a reward has already reported it.
       n.onRewardReceived.Add([inbox](Id, const rc::AdReward&, const rc::AdInfo&) {
-        givereward = true;
         ++inbox->rewardsEarned;
+        givereward = true;
       }),
       n.onRevenuePaid.Add([inbox](Id, const rc::AdInfo& info) {
         std::lock_guard lock(inbox->mutex);
@@ -148,9 +149,12 @@ void AdMob_Qn::LoadRewardedVideo() {
   network->Load(rc::AdFormat::Rewarded, rewardedID);
 }
 
+// The flag is taken before the inbox is read: a reward that became due on the worker
+// has then been counted too, and its RewardReceived event goes out before the grant.
 void AdMob_Qn::Update() {
+  const bool due = givereward.exchange(false);
   HandleInbox();
-  if (!givereward.exchange(false)) return;
+  if (!due) return;
   Firebase("Rewarded_VideoInterstitial_Done");
   Data_Qn::RewardedAdWatched();
   isrewarded = false;

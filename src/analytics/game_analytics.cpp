@@ -16,7 +16,9 @@ void GameAnalytics::Initialize() {
   spdlog::info("GameAnalytics initialized");
 }
 
-bool GameAnalytics::IsInitialized() { return initialized; }
+bool GameAnalytics::IsInitialized() {
+  return initialized;
+}
 
 const char* GameAnalytics::Name(GAProgressionStatus status) {
   switch (status) {
@@ -78,13 +80,18 @@ const char* GameAnalytics::Name(GAErrorSeverity severity) {
   return "Undefined";
 }
 
-void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std::string& progression) {
+// Each event is written to the log as the service's own console does, so a run's log
+// shows the game's analytics in the order sent.
+void GameAnalytics::NewProgressionEvent(GAProgressionStatus status,
+                                        const std::string& progression) {
+  spdlog::info("GameAnalytics: progression {} {}", Name(status), progression);
   AnalyticsLink::Send(AnalyticsLink::kGameAnalytics, "progression",
                       {{"status", std::string(Name(status))}, {"progression01", progression}});
 }
 
 void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdkName,
                                const std::string& placement) {
+  spdlog::info("GameAnalytics: ad {} {} {} {}", Name(action), Name(type), sdkName, placement);
   AnalyticsLink::Send(AnalyticsLink::kGameAnalytics, "ad",
                       {{"action", std::string(Name(action))},
                        {"type", std::string(Name(type))},
@@ -93,6 +100,7 @@ void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, const std::stri
 }
 
 void GameAnalytics::NewErrorEvent(GAErrorSeverity severity, const std::string& message) {
+  spdlog::info("GameAnalytics: error {} {}", Name(severity), message);
   AnalyticsLink::Send(AnalyticsLink::kGameAnalytics, "error",
                       {{"severity", std::string(Name(severity))}, {"message", message}});
 }

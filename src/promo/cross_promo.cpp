@@ -22,6 +22,11 @@ std::filesystem::path& CacheFolder() {
   return folder;
 }
 
+std::string& FeedAddress() {
+  static std::string address;
+  return address;
+}
+
 rc::DataFolder Files() {
   return rc::DataFolder(PromoCache::Folder());
 }
@@ -73,6 +78,22 @@ void PromoCache::SetFolder(std::filesystem::path folder) {
 
 const std::filesystem::path& PromoCache::Folder() {
   return CacheFolder();
+}
+
+void PromoCache::SetFeed(std::string address) {
+  FeedAddress() = std::move(address);
+}
+
+const std::string& PromoCache::Feed() {
+  return FeedAddress();
+}
+
+std::string DescriptorAddress(std::string_view configured, std::string_view feed) {
+  if (configured.empty() || IsHttpAddress(configured)) return std::string(configured);
+  if (feed.empty()) return {};
+  std::string address(feed);
+  if (address.back() != '/') address.push_back('/');
+  return address + std::string(configured);
 }
 
 bool IsApplicationId(std::string_view id) {
@@ -215,13 +236,14 @@ bool CrossPromoHandler::FileExists(const std::string& name) const {
 }
 
 void CrossPromoHandler::Start() {
-  if (PromoCache::Folder().empty()) {
-    spdlog::error("{}no cache folder is set; the slot stays as the scene has it", Prefix());
+  BindPlayButton();
+  if (DescriptorAddress(configFileUrl, PromoCache::Feed()).empty()) {
+    spdlog::debug("{}no descriptor address is set; the slot stays hidden", Prefix());
+    SetSlotVisible(false);
     return;
   }
-  if (configFileUrl.empty()) {
-    spdlog::info("{}no descriptor address is set; the slot stays hidden", Prefix());
-    SetSlotVisible(false);
+  if (PromoCache::Folder().empty()) {
+    spdlog::error("{}no cache folder is set; the slot stays as the scene has it", Prefix());
     return;
   }
   if (FileExists(SettingsFileName())) {
@@ -285,7 +307,7 @@ std::shared_ptr<CrossPromoHandler::Fetched> CrossPromoHandler::Fetch(rc::HttpReq
 
 rc::Sequence CrossPromoHandler::DownloadDescriptor() {
   rc::HttpRequest request;
-  request.url = configFileUrl;
+  request.url = DescriptorAddress(configFileUrl, PromoCache::Feed());
   request.accepted_content_types = {"application/json", "text/plain"};
   request.limits.max_body_bytes = PromoLimits::kDescriptorBytes;
   const std::shared_ptr<Fetched> fetched = Fetch(std::move(request));
@@ -388,26 +410,28 @@ bool CrossPromoHandler::ChooseApp() {
   return true;
 }
 
+// The play button goes with the icon: without an app it would open nothing.
 void CrossPromoHandler::SetSlotVisible(bool visible) {
   if (closeButton) closeButton->SetActive(visible);
   if (PromoImage) PromoImage->gameObject().SetActive(visible);
+  if (PlayBtn) PlayBtn->gameObject().SetActive(visible);
 }
 
 void CrossPromoHandler::ShowChosenApp() {
   SetSlotVisible(true);
-  if (PromoImage) {
-    const std::string name = ImageFileName(randomNumberofApps);
-    PromoImage->SetSprite(rc::AssetRef<rc::Sprite>(
-        name, IconSprite(Variant(), LoadIcon(Variant(), randomNumberofApps), name)));
-  }
-  if (!PlayBtn) return;
-  // One play action: a redraw replaces the earlier choice instead of adding
-  // a second store page to the same click.
-  if (playListener_) PlayBtn->onClick.RemoveListener(playListener_);
-  const std::string chosen = id;
+  if (!PromoImage) return;
+  const std::string name = ImageFileName(randomNumberofApps);
+  PromoImage->SetSprite(rc::AssetRef<rc::Sprite>(
+      name, IconSprite(Variant(), LoadIcon(Variant(), randomNumberofApps), name)));
+}
+
+// One play action for the slot's whole life, opening whichever app is chosen when it is
+// pressed: a redraw changes the app instead of adding a second store page to the click.
+void CrossPromoHandler::BindPlayButton() {
+  if (!PlayBtn || playListener_) return;
   rc::Ref<CrossPromoHandler> self = this;
-  playListener_ = PlayBtn->onClick.AddListener([self, chosen] {
-    if (self) self->OpenStorePage(chosen);
+  playListener_ = PlayBtn->onClick.AddListener([self] {
+    if (self && !self->id.empty()) self->OpenStorePage(self->id);
   });
 }
 

@@ -50,11 +50,19 @@ inline constexpr PromoVariant kIconLink{"icon_ads.json", "iconads_", "NativeAds:
 inline constexpr PromoVariant kNativeAds{"tessora_nativeads.json", "nativeads_", "NativeAds: "};
 
 /// The folder the slots keep their files in; the program sets it to its cache folder.
+/// The feed is the address the slots' descriptor names are read from (a setting of the
+/// run); with none set, a slot that names only its descriptor stays hidden.
 class PromoCache {
  public:
   static void SetFolder(std::filesystem::path folder);
   static const std::filesystem::path& Folder();
+  static void SetFeed(std::string address);
+  static const std::string& Feed();
 };
+
+/// Where a slot fetches its descriptor: `configured` itself when it is an http or https
+/// address, otherwise `configured` as a name under `feed`; empty when either is missing.
+std::string DescriptorAddress(std::string_view configured, std::string_view feed);
 
 struct AppItem {
   std::string AppTitle;
@@ -128,7 +136,7 @@ class CrossPromoHandler : public rc::Behaviour {
   static constexpr const char* KEY_ANDROID = "-Android";
 
   bool logOn = false;
-  /// Address of the descriptor (a setting per slot).
+  /// The descriptor: an http or https address, or a file name under the feed.
   std::string configFileUrl;
   rc::Ref<rc::UiImage> PromoImage;
   rc::Ref<rc::Button> PlayBtn;
@@ -175,6 +183,7 @@ class CrossPromoHandler : public rc::Behaviour {
   rc::Sequence DownloadIcon(int index, std::shared_ptr<bool> ok);
   bool ChooseApp();
   void ShowChosenApp();
+  void BindPlayButton();
   void SetSlotVisible(bool visible);
 
   std::uint64_t playListener_ = 0;

@@ -80,6 +80,7 @@ class PromoTest : public ::testing::Test {
     net_.reset();
     rc::Device::Bind(nullptr);
     PromoCache::SetFolder({});
+    PromoCache::SetFeed({});
     fs::remove_all(root_);
   }
 
@@ -413,7 +414,7 @@ TEST_F(PromoTest, TheShippedSlotsLoadUnconfiguredStayHiddenAndCloseByTheirButton
   ASSERT_TRUE(promo);
   engine_->RunFrame(1.0 / 60.0);
   EXPECT_EQ(promo->GetComponentsInChildren<CrossPromoHandler>(true).size(), 5u);
-  EXPECT_TRUE(Logged("SelfCrossPromo: no descriptor address is set"));
+  EXPECT_FALSE(Logged("SelfCrossPromo")) << "a slot with no address stays hidden quietly";
   EXPECT_FALSE(engine_->GetWorld().Find("Promo/SelfCrossPromo/Icon"));
 
   server_.Route("/feed.json", {200, "application/json", Feed(1, {"com.example.one"})});
@@ -430,6 +431,62 @@ TEST_F(PromoTest, TheShippedSlotsLoadUnconfiguredStayHiddenAndCloseByTheirButton
   ASSERT_TRUE(close->GetComponent<rc::Button>()->Press());
   EXPECT_FALSE(slot->PromoImage->gameObject().activeSelf());
   EXPECT_FALSE(close->activeSelf());
+}
+
+TEST(PromoText, ADescriptorIsAnAddressOrANameUnderTheFeed) {
+  struct Case {
+    const char* configured;
+    const char* feed;
+    const char* address;
+  } cases[] = {
+      {"", "http://127.0.0.1:8080/promo", ""},
+      {"SelfCrossPromo.json", "", ""},
+      {"SelfCrossPromo.json", "http://127.0.0.1:8080/promo",
+       "http://127.0.0.1:8080/promo/SelfCrossPromo.json"},
+      {"SelfCrossPromo.json", "https://feed.example/promo/",
+       "https://feed.example/promo/SelfCrossPromo.json"},
+      {"https://other.example/own.json", "http://127.0.0.1:8080/promo",
+       "https://other.example/own.json"},
+      {"HTTP://other.example/own.json", "", "HTTP://other.example/own.json"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescriptorAddress(c.configured, c.feed), c.address)
+        << c.configured << " under " << c.feed;
+  }
+}
+
+TEST_F(PromoTest, TheShippedSlotsReadTheirDescriptorsUnderTheFeedAndShowPlayOnlyWithAnApp) {
+  rc::GameObject* quiet = rc::Instantiate("gameplay/promo");
+  ASSERT_TRUE(quiet);
+  engine_->RunFrame(1.0 / 60.0);
+  for (auto* slot : quiet->GetComponentsInChildren<CrossPromoHandler>(true)) {
+    EXPECT_FALSE(slot->PlayBtn->gameObject().activeSelf()) << slot->gameObject().name();
+  }
+  EXPECT_FALSE(Logged("[error]")) << "no feed set is no error";
+  rc::Destroy(quiet);
+
+  PromoCache::SetFeed(server_.Url("/promo"));
+  server_.Route("/promo/SelfCrossPromo.json",
+                {200, "application/json", Feed(1, {"com.example.one"})});
+  ServeIcons(1);
+  rc::GameObject* promo = rc::Instantiate("gameplay/promo");
+  auto* self = promo->transform()
+                   .Find("SelfCrossPromo")
+                   ->gameObject()
+                   .GetComponent<SelfCrossPromotionHandler>();
+  ASSERT_TRUE(RunUntil([&] { return self->randomNumberofApps >= 0; }));
+  EXPECT_TRUE(self->PlayBtn->gameObject().activeSelf());
+  EXPECT_TRUE(self->PromoImage->gameObject().activeSelf());
+  EXPECT_TRUE(self->closeButton->activeSelf());
+  EXPECT_TRUE(RunUntilLogged("NativeAds: WWW error")) << "the slots without a descriptor say so";
+  for (auto* slot : promo->GetComponentsInChildren<CrossPromoHandler>(true)) {
+    if (slot == self) continue;
+    EXPECT_FALSE(slot->PlayBtn->gameObject().activeSelf()) << slot->gameObject().name();
+  }
+  EXPECT_EQ(server_.Hits("/promo/SelfCrossPromo.json"), 1);
+  for (const char* name : {"GameLink2.json", "GameLink3.json", "IconLink.json", "NativeAds.json"}) {
+    EXPECT_EQ(server_.Hits(std::string("/promo/") + name), 1) << name;
+  }
 }
 
 }  // namespace
