@@ -2,7 +2,6 @@
 
 #include "ads/admob_qn.h"
 #include "ads/ads_manager.h"
-#include "promo/cross_promo.h"
 #include "analytics/analytics_link.h"
 #include "analytics/net_link.h"
 #include "core/settings_manager.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/physics_service.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/ui_service.h"
+#include "promo/cross_promo.h"
 
 namespace roadcrew {
 
@@ -31,42 +31,59 @@ std::unique_ptr<GameServices> GameServices::Start(rc::Engine& engine,
                                                   const GameServicesOptions& options,
                                                   std::string& error) {
   std::unique_ptr<GameServices> s(new GameServices());
-  if (options.window) {
+  if (!s->StartRenderer(options, error)) return nullptr;
+  s->StartInputAndPhysics(engine, options);
+  if (!s->StartAudio(engine, options, error)) return nullptr;
+  s->StartNetAndAnalytics(engine, options);
+  if (!s->StartAds(engine, options, error)) return nullptr;
+  PromoCache::SetFolder(options.cacheFolder);
+  s->StartInterface(engine, options);
+  return s;
+}
+
+bool GameServices::StartRenderer(const GameServicesOptions& options, std::string& error) {
+  if (!options.window) {
+    render_ = rc::RenderService::CreateHeadless();
+  } else {
     auto render = rc::RenderService::CreateForWindow(*options.window);
     if (!render) {
       error = render.error();
-      return nullptr;
+      return false;
     }
-    s->render_ = std::move(*render);
-  } else {
-    s->render_ = rc::RenderService::CreateHeadless();
+    render_ = std::move(*render);
   }
-  // Nothing is seen without a window: the interface and the renderer skip
-  // building what would be drawn.
-  const bool drawing = options.window != nullptr;
-  s->render_->SetDrawing(drawing);
+  // Nothing is seen without a window: the renderer skips planning what would be drawn.
+  render_->SetDrawing(options.window != nullptr);
+  return true;
+}
 
-  s->input_ = std::make_unique<rc::InputService>(options.simulatedClock);
-  s->input_->onQuit = options.onQuit;
-  engine.AddService(s->input_.get());
+void GameServices::StartInputAndPhysics(rc::Engine& engine, const GameServicesOptions& options) {
+  input_ = std::make_unique<rc::InputService>(options.simulatedClock);
+  input_->onQuit = options.onQuit;
+  engine.AddService(input_.get());
+  physics_ = std::make_unique<rc::PhysicsService>(engine);
+  engine.AddService(physics_.get());
+  physics2d_ = std::make_unique<rc::Physics2DService>(engine);
+  engine.AddService(physics2d_.get());
+}
 
-  s->physics_ = std::make_unique<rc::PhysicsService>(engine);
-  engine.AddService(s->physics_.get());
-  s->physics2d_ = std::make_unique<rc::Physics2DService>(engine);
-  engine.AddService(s->physics2d_.get());
-
-  auto audio = rc::AudioService::Open(engine.Clock(), options.contentRoot / "audio",
-                                      options.simulatedClock);
+bool GameServices::StartAudio(rc::Engine& engine, const GameServicesOptions& options,
+                              std::string& error) {
+  auto audio =
+      rc::AudioService::Open(engine.Clock(), options.contentRoot / "audio", options.simulatedClock);
   if (!audio) {
     error = audio.error();
-    return nullptr;
+    return false;
   }
-  s->audio_ = std::move(*audio);
-  engine.AddService(s->audio_.get());
+  audio_ = std::move(*audio);
+  engine.AddService(audio_.get());
+  return true;
+}
 
-  s->net_ = std::make_unique<rc::NetService>();
-  engine.AddService(s->net_.get());
-  NetLink::Bind(s->net_.get());
+void GameServices::StartNetAndAnalytics(rc::Engine& engine, const GameServicesOptions& options) {
+  net_ = std::make_unique<rc::NetService>();
+  engine.AddService(net_.get());
+  NetLink::Bind(net_.get());
 
   rc::AnalyticsSettings analytics;
   analytics.upload.endpoint = options.analyticsEndpoint;
@@ -75,12 +92,14 @@ std::unique_ptr<GameServices> GameServices::Start(rc::Engine& engine,
   } else if (!options.remoteConfig.empty()) {
     analytics.remote_config.file = options.remoteConfig;
   }
-  s->analytics_ = std::make_unique<rc::AnalyticsService>(options.dataFolder, analytics,
-                                                         &s->net_->Http());
-  engine.AddService(s->analytics_.get());
-  AnalyticsLink::Bind(s->analytics_.get());
+  analytics_ = std::make_unique<rc::AnalyticsService>(options.dataFolder, analytics, &net_->Http());
+  engine.AddService(analytics_.get());
+  AnalyticsLink::Bind(analytics_.get());
+}
 
-  s->ads_ = std::make_unique<rc::AdService>(engine.Clock());
+bool GameServices::StartAds(rc::Engine& engine, const GameServicesOptions& options,
+                            std::string& error) {
+  ads_ = std::make_unique<rc::AdService>(engine.Clock());
   const std::pair<const char*, const std::string*> networks[] = {
       {AdsManager::kMediationNetwork, &options.mediationAds},
       {AdMob_Qn::kFallbackNetwork, &options.fallbackAds}};
@@ -89,20 +108,23 @@ std::unique_ptr<GameServices> GameServices::Start(rc::Engine& engine,
     settings.seed = options.seed;
     if (!rc::AdNetworkSettings::Parse(*script, settings, error)) {
       error = std::string(network) + " ads: " + error;
-      return nullptr;
+      return false;
     }
-    s->ads_->Configure(network, settings);
+    ads_->Configure(network, settings);
   }
-  engine.AddService(s->ads_.get());
-  PromoCache::SetFolder(options.cacheFolder);
+  engine.AddService(ads_.get());
+  return true;
+}
 
-  s->ui_ = std::make_unique<rc::UiService>(s->render_->Server(), s->input_->State());
-  s->ui_->SetDrawing(drawing);
-  engine.AddService(s->ui_.get());
-  engine.AddService(s->render_.get());
-  rc::RenderService* render = s->render_.get();
+// The interface lays out before the renderer draws what it laid out, so the renderer is
+// the last service of the frame.
+void GameServices::StartInterface(rc::Engine& engine, const GameServicesOptions& options) {
+  ui_ = std::make_unique<rc::UiService>(render_->Server(), input_->State());
+  ui_->SetDrawing(options.window != nullptr);
+  engine.AddService(ui_.get());
+  engine.AddService(render_.get());
+  rc::RenderService* render = render_.get();
   SettingsManager::applyQuality = [render](int level) { render->SetQuality(level); };
-  return s;
 }
 
 GameServices::~GameServices() {
@@ -110,12 +132,15 @@ GameServices::~GameServices() {
   AnalyticsLink::Bind(nullptr);
   NetLink::Bind(nullptr);
   if (rc::Engine* engine = rc::Engine::Current()) {
-    for (rc::EngineService* service :
-         {static_cast<rc::EngineService*>(ui_.get()), static_cast<rc::EngineService*>(render_.get()),
-          static_cast<rc::EngineService*>(ads_.get()), static_cast<rc::EngineService*>(analytics_.get()),
-          static_cast<rc::EngineService*>(net_.get()), static_cast<rc::EngineService*>(audio_.get()),
-          static_cast<rc::EngineService*>(physics2d_.get()),
-          static_cast<rc::EngineService*>(physics_.get()), static_cast<rc::EngineService*>(input_.get())}) {
+    for (rc::EngineService* service : {static_cast<rc::EngineService*>(ui_.get()),
+                                       static_cast<rc::EngineService*>(render_.get()),
+                                       static_cast<rc::EngineService*>(ads_.get()),
+                                       static_cast<rc::EngineService*>(analytics_.get()),
+                                       static_cast<rc::EngineService*>(net_.get()),
+                                       static_cast<rc::EngineService*>(audio_.get()),
+                                       static_cast<rc::EngineService*>(physics2d_.get()),
+                                       static_cast<rc::EngineService*>(physics_.get()),
+                                       static_cast<rc::EngineService*>(input_.get())}) {
       if (service) engine->RemoveService(service);
     }
   }

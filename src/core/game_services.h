@@ -70,6 +70,12 @@ class GameServices {
 
  private:
   GameServices() = default;
+  bool StartRenderer(const GameServicesOptions& options, std::string& error);
+  void StartInputAndPhysics(rc::Engine& engine, const GameServicesOptions& options);
+  bool StartAudio(rc::Engine& engine, const GameServicesOptions& options, std::string& error);
+  void StartNetAndAnalytics(rc::Engine& engine, const GameServicesOptions& options);
+  bool StartAds(rc::Engine& engine, const GameServicesOptions& options, std::string& error);
+  void StartInterface(rc::Engine& engine, const GameServicesOptions& options);
 
   std::unique_ptr<rc::RenderService> render_;
   std::unique_ptr<rc::InputService> input_;
