@@ -18,6 +18,7 @@
 #include "platform/time/static_event.h"
 #include "platform/ui/ui_service.h"
 #include "platform/vehicle/mobile_controls.h"
+#include "promo/cross_promo.h"
 
 namespace roadcrew {
 
@@ -136,6 +137,7 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
   services.analyticsEndpoint = options_.analyticsEndpoint;
   services.remoteConfig = options_.remoteConfig;
   services.onQuit = [this] { device_->Quit(); };
+  PromoCache::SetFeed(options_.promoFeed);
   std::string error;
   services_ = GameServices::Start(*engine_, services, error);
   if (!services_) {

@@ -53,6 +53,8 @@ ParseResult ParseOptions(int argc, char** argv) {
       ->type_name("URL");
   app.add_option("--remote-config", o.remoteConfig, "read remote-config values from URL or FILE")
       ->type_name("URL|FILE");
+  app.add_option("--promo-feed", o.promoFeed, "read the cross-promotion slots' descriptors under URL")
+      ->type_name("URL");
   auto* width = app.add_option("--width", o.width, "window or offscreen width in pixels")
                     ->check(CLI::Range(320, 7680));
   auto* height = app.add_option("--height", o.height, "window or offscreen height in pixels")

@@ -32,6 +32,7 @@ struct LaunchOptions {
   std::string fallbackAds;   // script of the simulated fallback network
   std::string analyticsEndpoint;  // where analytics batches are uploaded; empty: kept locally
   std::string remoteConfig;       // remote-config address (http/https) or local file
+  std::string promoFeed;          // address the cross-promotion descriptors are read under
   int width = 1280;
   int height = 720;
   bool sizeGiven = false;  // --width or --height was on the command line
