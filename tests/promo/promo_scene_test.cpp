@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analytics/ab_test_controller.h"
@@ -96,6 +99,21 @@ class PromoScene : public test::GameTest {
     return promo ? promo->GetComponent<rc::CanvasGroup>() : nullptr;
   }
 
+  /// Runs frames until every slot shows an app or 10 s of real time pass: the downloads
+  /// finish in real time, however fast the frames go.
+  bool RunUntilShown(const std::vector<CrossPromoHandler*>& slots) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      if (std::all_of(slots.begin(), slots.end(),
+                      [](const CrossPromoHandler* s) { return s->randomNumberofApps >= 0; })) {
+        return true;
+      }
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
   test::LoopbackServer server_;
 };
 
@@ -104,6 +122,7 @@ TEST_F(PromoScene, SlotsShowTheirAppOnTheMenuClearOfItsButtonsAndFadeWhileDrivin
   LaunchToMenu();
   const std::vector<CrossPromoHandler*> slots = Slots();
   ASSERT_EQ(slots.size(), 5u);
+  ASSERT_TRUE(RunUntilShown(slots)) << "every slot downloaded its descriptor and icons";
   for (CrossPromoHandler* slot : slots) {
     SCOPED_TRACE(slot->gameObject().name());
     EXPECT_EQ(slot->id, "com.example." + slot->gameObject().name()) << "never the game itself";
