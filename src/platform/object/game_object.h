@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/object/component.h"
+#include "platform/object/component_cast.h"
 #include "platform/object/object.h"
 #include "platform/object/transform.h"
 
@@ -50,12 +51,15 @@ class GameObject final : public Object {
     Attach(std::move(component));
     return raw;
   }
-  Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+  Component* AddComponent(std::unique_ptr<Component> component) {
+    return Attach(std::move(component));
+  }
 
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+      if (c->IsDestroying()) continue;
+      if (T* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -63,7 +67,8 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+      if (c->IsDestroying()) continue;
+      if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
   }

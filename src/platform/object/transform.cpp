@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -39,6 +40,7 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 
 void Transform::MarkDirty() {
   dirty_ = true;
+  rotationDirty_ = true;
   hasChanged = true;
   ++version_;
   for (Transform* child : children_) child->MarkDirty();
@@ -59,22 +61,38 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+  // Bitwise, so that -0 and 0 (equal, but not always to atan2) are told apart.
+  if (std::memcmp(&localRotation_, &eulerFor_, sizeof(glm::quat)) != 0) {
+    localEuler_ = QuatToEuler(localRotation_);
+    eulerFor_ = localRotation_;
+  }
+  return localEuler_;
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(EulerToQuat(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorld() const {
   if (!dirty_) return world_;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   world_ = parent_ ? parent_->LocalToWorld() * local : local;
   dirty_ = false;
   return world_;
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+  return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (rotationDirty_) {
+    worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -94,8 +112,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   SetRotation(q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+  return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
@@ -223,8 +245,10 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     for (int i = 0; i < 3; ++i) {
       localScale_[i] = std::abs(parentScale[i]) > 1e-6f ? worldScale[i] / parentScale[i] : 0.0f;
     }
-    localPosition_ = parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(worldPos, 1.0f)) : worldPos;
-    localRotation_ = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRot) : worldRot;
+    localPosition_ =
+        parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(worldPos, 1.0f)) : worldPos;
+    localRotation_ =
+        parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRot) : worldRot;
   }
   MarkDirty();
   owner_.HierarchyActivityMayHaveChanged();

@@ -4,6 +4,7 @@
 // derived (and cached until something above changes). World axes: x right,
 // y up, z forward; Euler angles are degrees applied in the order z, x, y.
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,7 @@ class Transform {
   void SetLocalPosition(const glm::vec3& p);
   void SetLocalRotation(const glm::quat& q);
   void SetLocalScale(const glm::vec3& s);
+  /// Remembered for the rotation it was computed from (layout code reads it every frame).
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -95,6 +97,11 @@ class Transform {
   std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.0f};
   mutable bool dirty_ = true;
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};  ///< valid under a parent, when clean
+  mutable bool rotationDirty_ = true;
+  // QuatToEuler of eulerFor_; NaN at first, so the first read computes it.
+  mutable glm::quat eulerFor_{NAN, NAN, NAN, NAN};
+  mutable glm::vec3 localEuler_{0.0f};
   uint64_t version_ = 0;
 };
 

@@ -240,7 +240,8 @@ void World::ActivityChanged(GameObject& root) {
 
 void World::RefreshActiveFlags(GameObject& root, std::vector<GameObject*>& changed) {
   const Transform* parent = root.transform_.parent_;
-  const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : root.scene_ != nullptr;
+  const bool parentActive =
+      parent ? parent->gameObject().activeInHierarchy_ : root.scene_ != nullptr;
   std::function<void(GameObject&, bool)> refresh = [&](GameObject& go, bool parentIsActive) {
     const bool active = parentIsActive && go.activeSelf_;
     if (active == go.activeInHierarchy_) return;
@@ -301,29 +302,37 @@ void World::RunStarts() {
   }
 }
 
-namespace {
 template <class F>
-void ForEachUpdatable(const std::vector<Component*>& list, uint8_t frameCall, F call) {
+void World::RunFrameCall(uint8_t frameCall, F call) {
   // Components added during the walk are appended and wait for the next frame;
   // removed ones leave a null hole until the end-of-frame compaction.
-  const size_t count = list.size();
+  const size_t count = updateList_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (c && c->WantsFrameCall(frameCall) && c->IsStarted() && c->isActiveAndEnabled()) call(*c);
+    Component* c = updateList_[i];
+    if (!c || !c->WantsFrameCall(frameCall) || !c->IsStarted() || !c->isActiveAndEnabled()) {
+      continue;
+    }
+    call(*c);
+    // One that has shown it overrides none of the three calls is not walked again. (A handler
+    // that destroyed it at once has already emptied its slot.)
+    if (updateList_[i] == c && c->frameCalls_ == 0) {
+      updateList_[i] = nullptr;
+      c->updateIndex_ = -1;
+      updateListHasHoles_ = true;
+    }
   }
 }
-}  // namespace
 
 void World::RunFixedUpdate() {
-  ForEachUpdatable(updateList_, Component::kFixedUpdateCall, [](Component& c) { c.FixedUpdate(); });
+  RunFrameCall(Component::kFixedUpdateCall, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-  ForEachUpdatable(updateList_, Component::kUpdateCall, [](Component& c) { c.Update(); });
+  RunFrameCall(Component::kUpdateCall, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdate() {
-  ForEachUpdatable(updateList_, Component::kLateUpdateCall, [](Component& c) { c.LateUpdate(); });
+  RunFrameCall(Component::kLateUpdateCall, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::CompactUpdateList() {
@@ -432,8 +441,14 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 GameObject* CreateGameObject(std::string name, Transform* parent) {
   return World::Current()->CreateGameObject(std::move(name), parent);
 }
-void Destroy(Object* object, double delaySeconds) { World::Current()->Destroy(object, delaySeconds); }
-void DestroyImmediate(Object* object) { World::Current()->DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject& object) { World::Current()->DontDestroyOnLoad(object); }
+void Destroy(Object* object, double delaySeconds) {
+  World::Current()->Destroy(object, delaySeconds);
+}
+void DestroyImmediate(Object* object) {
+  World::Current()->DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject& object) {
+  World::Current()->DontDestroyOnLoad(object);
+}
 
 }  // namespace rc

@@ -74,7 +74,8 @@ class World {
     ForEachObject(
         [&out](GameObject& go) {
           for (const auto& c : go.Components()) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (c->IsDestroying()) continue;
+            if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
           }
         },
         includeInactive);
@@ -124,6 +125,8 @@ class World {
   void Release(GameObject& go);
   void Forget(Component& c);
   void CompactUpdateList();
+  template <class F>
+  void RunFrameCall(uint8_t frameCall, F call);
   void VisitTree(GameObject& go, const std::function<void(GameObject&)>& visit,
                  bool includeInactive) const;
 

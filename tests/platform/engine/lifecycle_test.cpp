@@ -113,6 +113,44 @@ TEST_F(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
   EXPECT_EQ(CallLog(), (Log{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
 }
 
+TEST_F(Lifecycle, CallsKeepCreationOrderAsComponentsWithoutThemDropOut) {
+  // Behaviours that override nothing, or one call each, between ones that override all three:
+  // the frame stops walking the idle ones, and the others keep their order frame after frame,
+  // also after one of them is destroyed and another is added.
+  struct Idle : Behaviour {};
+  struct LateOnly : Behaviour {
+    void LateUpdate() override { CallLog().push_back(name() + ".LateOnly"); }
+  };
+  struct FixedOnly : Behaviour {
+    void FixedUpdate() override { CallLog().push_back(name() + ".FixedOnly"); }
+  };
+  auto probe = [this](const char* name) {
+    GameObject* go = world().CreateGameObject(name);
+    go->AddComponent<LifecycleProbe>()->logUpdates = true;
+    return go;
+  };
+  probe("A");
+  world().CreateGameObject("I")->AddComponent<Idle>();
+  world().CreateGameObject("L")->AddComponent<LateOnly>();
+  GameObject* b = probe("B");
+  world().CreateGameObject("F")->AddComponent<FixedOnly>();
+  Frames(1, 0.02);
+  const Log steady = {"A.FixedUpdate", "B.FixedUpdate", "F.FixedOnly", "A.Update", "B.Update",
+                      "A.LateUpdate",  "L.LateOnly",    "B.LateUpdate"};
+  for (int frame = 0; frame < 3; ++frame) {
+    CallLog().clear();
+    Frames(1, 0.02);
+    EXPECT_EQ(CallLog(), steady) << "frame " << frame;
+  }
+  world().Destroy(b);
+  probe("C");
+  Frames(1, 0.02);  // C starts on the next frame
+  CallLog().clear();
+  Frames(1, 0.02);
+  EXPECT_EQ(CallLog(), (Log{"A.FixedUpdate", "F.FixedOnly", "C.FixedUpdate", "A.Update",
+                            "C.Update", "A.LateUpdate", "L.LateOnly", "C.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, HandlesReadEmptyOnceTheObjectIsDestroyed) {
   GameObject* go = world().CreateGameObject("Doomed");
   auto* probe = go->AddComponent<LifecycleProbe>();
