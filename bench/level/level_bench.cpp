@@ -3,9 +3,10 @@
 // BM_LevelStepVsBare: one 0.02 s fixed step of the TownStreets level with its vehicle driving
 // down the main street under the player's held W key — the whole frame of the game (input,
 // every component, the physics service, trigger dispatch, sequences) — against a bare physics
-// server holding copies of the same bodies and colliders, stepped the same way (the vehicle's
-// engine force set, one step, the trigger and contact events drained). Counters: game_us and
-// bare_us per step and their ratio, and the awake bodies of each.
+// server holding copies of the same bodies and colliders (asleep where the game's are), stepped
+// the same way (the kinematic bodies moved where the game moved them, the vehicle given the
+// game vehicle's inputs, one step, the trigger and contact events drained). Counters: game_us
+// and bare_us per step and their ratio, and the awake bodies of each.
 //
 // BM_HeadlessGame: the whole program's game from the boot scene through the gameplay scene
 // at 1/60 s frames, the level driven by a held W: simulated seconds per wall-clock second.
@@ -14,11 +15,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -99,32 +103,47 @@ class Game {
   std::unique_ptr<GameServices> services_;
 };
 
-/// Copies of the game's bodies, colliders and player vehicle on a bare physics server.
+/// Copies of the game's bodies, colliders and player vehicle on a bare physics server: the same
+/// shapes (the very triangle meshes), poses, velocities, materials, constraints, layer matrix and
+/// sleeping state. Every step the kinematic bodies that moved in the game move the same way in
+/// the copy, and the copy's vehicle gets the game vehicle's inputs, so that both step the same
+/// bodies doing the same things.
 class BareCopy {
  public:
-  explicit BareCopy(Game& game) {
-    rc::PhysicsWorld& source = game.Physics().Server();
+  explicit BareCopy(Game& game) : source_(game.Physics().Server()) {
+    for (int a = 0; a < rc::kLayerCount; ++a) {
+      for (int b = a; b < rc::kLayerCount; ++b) {
+        world_.SetLayerCollision(a, b, source_.LayersCollide(a, b));
+      }
+    }
+    world_.SetGravity(source_.Gravity());
     std::unordered_map<uint64_t, rc::BodyId> bodies;  // source body id bits -> copy
+    std::vector<std::pair<rc::BodyId, rc::BodyId>> asleep;
     for (rc::Rigidbody* rb : rc::FindObjectsOfType<rc::Rigidbody>()) {
       const rc::BodyId id = rb->Id();
       if (id.IsNull()) continue;
-      rc::PhysicsBody body = source.Body(id);
+      rc::PhysicsBody body = source_.Body(id);
       rc::BodyDef def;
       def.pose = body.GetPose();
       def.velocity = body.Velocity();
       def.angularVelocity = body.AngularVelocity();
-      def.mass = rb->mass;
-      def.drag = rb->drag;
-      def.angularDrag = rb->angularDrag;
-      def.centerOfMass = rb->centerOfMass;
-      def.kinematic = rb->isKinematic;
-      def.useGravity = rb->useGravity;
-      bodies[id.Packed()] = world_.CreateBody(def);
+      def.mass = body.Mass();
+      def.drag = body.Drag();
+      def.angularDrag = body.AngularDrag();
+      def.centerOfMass = body.CenterOfMass();
+      def.constraints = body.Constraints();
+      def.kinematic = body.IsKinematic();
+      def.useGravity = body.UsesGravity();
+      def.interpolate = body.Interpolates();
+      const rc::BodyId copy = world_.CreateBody(def);
+      bodies[id.Packed()] = copy;
+      if (def.kinematic) kinematic_.push_back({id, copy, def.pose});
+      if (!def.kinematic && !body.IsAwake()) asleep.emplace_back(id, copy);
     }
     for (rc::Collider* c : rc::FindObjectsOfType<rc::Collider>()) {
       const rc::ColliderId id = c->Id();
-      if (id.IsNull() || !source.IsAlive(id)) continue;
-      rc::PhysicsCollider collider = source.Collider(id);
+      if (id.IsNull() || !source_.IsAlive(id)) continue;
+      rc::PhysicsCollider collider = source_.Collider(id);
       rc::ColliderDef def;
       def.shape = collider.Shape();
       const rc::BodyId owner = collider.Body();
@@ -134,43 +153,42 @@ class BareCopy {
       def.enabled = collider.IsEnabled();
       def.layer = collider.Layer();
       def.friction = collider.Friction();
+      def.restitution = collider.Restitution();
       world_.CreateCollider(def);
     }
+    // Bodies at rest in the game start at rest in the copy, after their colliders are on.
+    for (const auto& [id, copy] : asleep) world_.Body(copy).Sleep();
+
     rc::VehicleController* car = rc::VehicleController::ActivePlayerVehicle();
-    if (!car) throw std::runtime_error("no player vehicle");
+    if (!car || car->PhysicsVehicle().IsNull()) throw std::runtime_error("no player vehicle");
+    gameVehicle_ = car->PhysicsVehicle();
+    rc::VehicleBody source = source_.Vehicle(gameVehicle_);
     rc::VehicleDef vehicle;
-    vehicle.chassis = bodies[car->GetComponent<rc::Rigidbody>()->Id().Packed()];
-    vehicle.handbrakeForce = car->handbrakeForce;
-    float poweredRadius = 0.0f;
-    int powered = 0;
-    for (const rc::VehicleWheel& w : car->wheels) {
-      rc::WheelDef wd;
-      wd.position = w.position.value_or(glm::vec3(0.0f));
-      wd.radius = w.radius;
-      wd.suspensionRestLength = w.suspensionDistance;
-      wd.suspensionTravel = w.suspensionTravel;
-      wd.suspensionStiffness = w.spring;
-      wd.suspensionDamping = w.damper;
-      wd.frictionSlip = w.grip;
-      wd.steerable = w.steer;
-      wd.powered = w.power;
-      wd.handbrake = w.handbrake;
-      vehicle.wheels.push_back(wd);
-      if (w.power) {
-        poweredRadius += w.radius;
-        ++powered;
-      }
-    }
+    vehicle.chassis = bodies[source.Chassis().Packed()];
+    vehicle.handbrakeForce = std::max(car->handbrakeForce, 0.0f);
+    for (int i = 0; i < source.WheelCount(); ++i) vehicle.wheels.push_back(source.Wheel(i));
     vehicle_ = world_.CreateVehicle(vehicle);
-    engineForce_ = car->engineTorque / (poweredRadius / static_cast<float>(powered));  // N
-    topSpeed_ = car->maximumSpeed;
+  }
+
+  /// Reads what the game's last step did to its kinematic bodies and its vehicle (outside the
+  /// timed part).
+  void Follow() {
+    for (Kinematic& k : kinematic_) {
+      k.target.reset();
+      if (!source_.IsAlive(k.source)) continue;
+      const rc::Pose pose = source_.Body(k.source).GetPose();
+      if (pose.position == k.last.position && pose.rotation == k.last.rotation) continue;
+      k.target = pose;
+      k.last = pose;
+    }
+    input_ = source_.IsAlive(gameVehicle_) ? source_.Vehicle(gameVehicle_).Input() : input_;
   }
 
   void Step() {
-    rc::VehicleBody car = world_.Vehicle(vehicle_);
-    rc::VehicleInput input;
-    input.engineForce = car.Speed() * 3.6f < topSpeed_ ? engineForce_ : 0.0f;
-    car.SetInput(input);
+    for (const Kinematic& k : kinematic_) {
+      if (k.target) world_.Body(k.copy).MoveKinematic(*k.target);
+    }
+    world_.Vehicle(vehicle_).SetInput(input_);
     world_.Step(kStep);
     world_.DrainTriggerEvents(triggers_);
     world_.DrainContactEvents(contacts_);
@@ -178,10 +196,19 @@ class BareCopy {
   int AwakeBodies() const { return world_.AwakeBodyCount(); }
 
  private:
+  struct Kinematic {
+    rc::BodyId source;
+    rc::BodyId copy;
+    rc::Pose last;
+    std::optional<rc::Pose> target;
+  };
+
+  rc::PhysicsWorld& source_;
   rc::PhysicsWorld world_;
+  std::vector<Kinematic> kinematic_;
+  rc::VehicleId gameVehicle_;
   rc::VehicleId vehicle_;
-  float engineForce_ = 0.0f;  // N
-  float topSpeed_ = 0.0f;     // km/h
+  rc::VehicleInput input_;
   std::vector<rc::TriggerEvent> triggers_;
   std::vector<rc::ContactEvent> contacts_;
 };
@@ -199,10 +226,12 @@ void BM_LevelStepVsBare(benchmark::State& state) {
     const auto t0 = Clock::now();
     game.Frame(kStep);
     const auto t1 = Clock::now();
-    bare.Step();
+    bare.Follow();
     const auto t2 = Clock::now();
+    bare.Step();
+    const auto t3 = Clock::now();
     gameTime += t1 - t0;
-    bareTime += t2 - t1;
+    bareTime += t3 - t2;
     ++steps;
   }
   const double gameUs = std::chrono::duration<double, std::micro>(gameTime).count() / steps;

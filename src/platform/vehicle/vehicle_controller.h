@@ -119,6 +119,8 @@ class VehicleController : public Behaviour {
   /// The wheel's state as of the last step; a default state without physics.
   WheelState Wheel(int index) const;
   bool IsReversing() const { return reversing_; }
+  /// The physics server's vehicle behind this controller; null while it has none.
+  VehicleId PhysicsVehicle() const { return vehicle_; }
   /// The source of a sound by its child name under "All Audio Sources" (null before it is
   /// made or when missing).
   AudioSource* SoundSource(const char* childName) const;
