@@ -150,6 +150,10 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
 // --autopilot and --script: a scenario service that plays the game through the
 // player's own inputs and ends the run when it has passed or failed.
 bool GameApp::StartPlaythrough() {
+  if (std::string refused = RefuseHeadlessPictures(); !refused.empty()) {
+    Fail(refused);
+    return false;
+  }
   std::string error;
   playthrough_ = MakePlaythrough(options_.autopilot, options_.script,
                                  [this] { return log_.CountAtLeast("error"); }, error);
@@ -158,6 +162,7 @@ bool GameApp::StartPlaythrough() {
     return false;
   }
   if (!playthrough_) return true;
+  playthrough_->SetScreenshotHook([this](const std::string& file) { return AskForPicture(file); });
   playthrough_->onFinished = [this](const rc::ScenarioResult& result) {
     playthroughResult_ = {{"passed", result.passed},
                           {"message", result.message},
@@ -180,6 +185,33 @@ bool GameApp::StartPlaythrough() {
   };
   engine_->AddService(playthrough_.get());
   return true;
+}
+
+// A headless run draws nothing, so a script that takes pictures is refused
+// before it starts rather than passing with none of them written.
+std::string GameApp::RefuseHeadlessPictures() const {
+  if (!options_.headless || !options_.script) return {};
+  const rc::ScriptParse parsed = rc::LoadScript(options_.script->string());
+  if (!parsed.script) return {};  // the playthrough reports the parse error itself
+  const rc::ScriptStep* step = rc::FirstStepWith(*parsed.script, "screenshot");
+  if (!step) return {};
+  return parsed.script->source + ":" + std::to_string(step->line) + ": `" + step->text +
+         "`: a --headless run draws no pictures; run the script with --offscreen";
+}
+
+std::string GameApp::AskForPicture(const std::string& fileName) {
+  if (!window_) return "this run draws no pictures (run with --offscreen or a window)";
+  pendingPictures_.push_back(fileName);
+  return {};
+}
+
+// The pictures a script asked for during this frame, taken from the frame just drawn.
+void GameApp::TakeScriptPictures() {
+  std::vector<std::string> files;
+  files.swap(pendingPictures_);
+  for (const std::string& file : files) {
+    if (!TakeScreenshot(options_.scriptPictureDir / file)) device_->Quit();
+  }
 }
 
 bool GameApp::ShouldStop() const {
@@ -223,6 +255,7 @@ void GameApp::RunFrames() {
 
 void GameApp::AfterFrame() {
   if (window_) HandleWindowKeys();
+  TakeScriptPictures();
   if (options_.screenshotEvery && engine_->Clock().UnscaledTime() + 1e-9 >= nextScreenshotAt_) {
     char name[32];
     std::snprintf(name, sizeof(name), "frame_%04d.png", screenshotIndex_++);
@@ -233,19 +266,20 @@ void GameApp::AfterFrame() {
   if (window_ && !(options_.screenshot && ShouldStop())) services_->Render().Present();
 }
 
-void GameApp::TakeScreenshot(const std::filesystem::path& file) {
+bool GameApp::TakeScreenshot(const std::filesystem::path& file) {
   if (!window_) {
     spdlog::warn("No screenshot in a headless run: {}", file.string());
-    return;
+    return true;
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::string error;
   if (!services_->Render().SaveScreenshot(file.string(), &error)) {
     Fail("cannot save the screenshot " + file.string() + ": " + error);
-    return;
+    return false;
   }
   spdlog::info("Screenshot {}", file.string());
+  return true;
 }
 
 void GameApp::HandleWindowKeys() {

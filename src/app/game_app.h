@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +39,10 @@ class GameApp {
   bool StartPlaythrough();
   bool SimulatedClock() const { return options_.headless || options_.offscreen; }
   void AfterFrame();
-  void TakeScreenshot(const std::filesystem::path& file);
+  bool TakeScreenshot(const std::filesystem::path& file);
+  std::string RefuseHeadlessPictures() const;
+  std::string AskForPicture(const std::string& fileName);
+  void TakeScriptPictures();
   void HandleWindowKeys();
   void RunFrames();
   bool ShouldStop() const;
@@ -59,6 +63,7 @@ class GameApp {
   nlohmann::json playthroughResult_;
   double nextScreenshotAt_ = 0.0;
   int screenshotIndex_ = 0;
+  std::vector<std::string> pendingPictures_;  // file names asked for by the script this frame
   int exitCode_ = 0;
   std::string outcome_ = "running";
   int64_t frames_ = 0;

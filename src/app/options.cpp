@@ -37,6 +37,10 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--screenshot-every", every, "save a PNG every S seconds into DIR")
       ->expected(2)
       ->type_name("S DIR");
+  app.add_option("--screenshot-dir", o.scriptPictureDir,
+                 "folder of a script's screenshot steps (default: the current folder); a script "
+                 "with screenshot steps needs --offscreen or a window: --headless refuses it")
+      ->type_name("DIR");
   app.add_flag("--autopilot", o.autopilot, "play the current level by itself");
   app.add_option("--script", o.script, "run the scenario in FILE")->check(CLI::ExistingFile)
       ->type_name("FILE");

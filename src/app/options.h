@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> screenshot;
   std::optional<double> screenshotEvery;
   std::optional<std::filesystem::path> screenshotDir;
+  std::filesystem::path scriptPictureDir = ".";  // where a script's screenshot steps write
   bool autopilot = false;
   std::optional<std::filesystem::path> script;
   std::string mediationAds;  // script of the simulated mediation network

@@ -252,6 +252,7 @@ ScenarioRunner::Status ScenarioRunner::Action(const ScriptStep& step, std::strin
     Input::Inject(InputEvent::KeyUp(key));
     return Status::Done;
   }
+  if (verb == "screenshot") return Screenshot(step, error);
   if (verb == "pad_axis" || verb == "pad_press") {
     if (firstFrame) Input::Inject(InputEvent::PadAdded(kScriptPad));
     if (verb == "pad_axis") {
@@ -300,6 +301,18 @@ ScenarioRunner::Status ScenarioRunner::Action(const ScriptStep& step, std::strin
   }
   if (!done) error = done.message;
   return done ? Status::Done : Status::Failed;
+}
+
+ScenarioRunner::Status ScenarioRunner::Screenshot(const ScriptStep& step, std::string& error) {
+  if (!hooks_.screenshot) {
+    error = "this run draws no pictures (run with --offscreen or a window)";
+    return Status::Failed;
+  }
+  // The step holds the rest of the script until the next frame, so the frame
+  // drawn after the request shows the game as it stood at this line.
+  if (stepTime_ > 0.0) return Status::Done;
+  error = hooks_.screenshot(PictureFileName(step.words[0]));
+  return error.empty() ? Status::Running : Status::Failed;
 }
 
 ScenarioRunner::Status ScenarioRunner::Wait(const ScriptStep& step, double /*dt*/,

@@ -34,6 +34,10 @@ struct ScenarioHooks {
   std::function<std::optional<Script>(std::string& error)> route;
   /// Errors logged so far (for expect_no_errors).
   std::function<int()> errorsLogged;
+  /// Asks for a picture of the frame being drawn, saved as `fileName` (a plain
+  /// name) in the run's picture folder; returns why it cannot, or "" when it will.
+  /// Unset in a run that draws nothing.
+  std::function<std::string(const std::string& fileName)> screenshot;
 };
 
 class ScenarioRunner {
@@ -46,6 +50,10 @@ class ScenarioRunner {
   /// One frame's work, after the game's updates; `dt` is the frame's unscaled seconds.
   void Tick(double dt);
   const ScenarioResult& Result() const { return result_; }
+  /// Sets who takes the pictures of "screenshot" steps (see ScenarioHooks).
+  void SetScreenshotHook(std::function<std::string(const std::string&)> hook) {
+    hooks_.screenshot = std::move(hook);
+  }
   bool Finished() const { return result_.finished; }
   /// Every named event raised since the runner was made, in order.
   const std::vector<std::string>& Events() const { return events_; }
@@ -63,6 +71,7 @@ class ScenarioRunner {
   Status Expect(const ScriptStep& step, std::string& error);
   Status Drive(const ScriptStep& step, double dt, std::string& error);
   Status Aim(const ScriptStep& step, double dt, std::string& error);
+  Status Screenshot(const ScriptStep& step, std::string& error);
   Status ExpandAutopilot(std::string& error);
   bool TakeEvent(const std::string& name);
   bool Seen(const std::string& name) const;

@@ -8,6 +8,7 @@
 //   aim HUD/DriveCanvas/Joystick until_active HUD/DriveCanvas/PickDropButton timeout 60
 //   wait 3
 //   expect_field @Player VehicleController.engineTorque 20
+//   screenshot pause_page    # a PNG of this frame, in the run's picture folder
 //
 //   script.h   parsing lines into steps, with errors that name the line
 //   driver.h   the driver: steers, gasses and brakes the active player vehicle

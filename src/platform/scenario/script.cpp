@@ -42,6 +42,8 @@ const std::map<std::string, VerbRule, std::less<>>& Rules() {
       {"drive_to", {1, -1, "drive_to PATH [PATH ...] [until EVENT] [timeout S]"}},
       {"aim", {1, 1, "aim JOYSTICK_PATH until_active PATH [timeout S]"}},
       {"autopilot", {0, 0, "autopilot"}},
+      {"screenshot",
+       {1, 1, "screenshot NAME (a file name, saved as NAME.png in the picture folder)"}},
   };
   return rules;
 }
@@ -82,6 +84,14 @@ std::string TakeOptions(ScriptStep& step) {
   return {};
 }
 
+// A picture's name stays a plain file name inside the folder the program was given.
+std::string CheckPictureName(const std::string& name) {
+  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    return "screenshot name \"" + name + "\" must be a plain file name, without '/' or '..'";
+  }
+  return {};
+}
+
 std::string CheckStep(const ScriptStep& step) {
   const auto rule = Rules().find(step.verb);
   if (rule == Rules().end())
@@ -91,6 +101,7 @@ std::string CheckStep(const ScriptStep& step) {
   if (n < r.minWords || (r.maxWords >= 0 && n > r.maxWords))
     return "expected: " + std::string(r.usage);
   if (step.verb == "aim" && !step.untilActive) return "expected: " + std::string(r.usage);
+  if (step.verb == "screenshot") return CheckPictureName(step.words[0]);
   return {};
 }
 
@@ -151,6 +162,20 @@ ScriptParse ParseScript(std::string_view text, std::string source) {
     start = end + 1;
   }
   return ParseLines(lines, std::move(source));
+}
+
+std::string PictureFileName(const std::string& name) {
+  const std::string suffix = ".png";
+  const bool hasSuffix = name.size() > suffix.size() &&
+                         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return hasSuffix ? name : name + suffix;
+}
+
+const ScriptStep* FirstStepWith(const Script& script, std::string_view verb) {
+  for (const ScriptStep& step : script.steps) {
+    if (step.verb == verb) return &step;
+  }
+  return nullptr;
 }
 
 ScriptParse LoadScript(const std::string& path) {

@@ -38,6 +38,11 @@ ScriptParse ParseLines(const std::vector<std::string>& lines, std::string source
 /// Reads and parses a file; a missing or unreadable file is an error.
 ScriptParse LoadScript(const std::string& path);
 
+/// The file a "screenshot NAME" step writes: NAME, with ".png" added unless it ends so.
+std::string PictureFileName(const std::string& name);
+/// The first step of `script` with `verb`, or null (to refuse a script a run cannot play).
+const ScriptStep* FirstStepWith(const Script& script, std::string_view verb);
+
 /// The verbs a script may use, with what each expects (for messages and help).
 std::string ScriptVerbs();
 

@@ -228,5 +228,40 @@ TEST_F(Runner, ErrorsLoggedFailTheExpectationThatThereAreNone) {
   EXPECT_EQ(Run(1.0).message, "play.txt:1: `expect_no_errors`: 2 errors were logged");
 }
 
+TEST_F(Runner, AScreenshotAsksForTheFrameOfItsStepByFileName) {
+  std::vector<std::pair<std::string, double>> asked;
+  ScenarioHooks hooks;
+  hooks.screenshot = [&](const std::string& file) {
+    asked.emplace_back(file, Time::unscaledTime());
+    return std::string();
+  };
+  Start("wait 1\nscreenshot menu\nwait 0.5\nscreenshot pause.png\nscreenshot settings\n", hooks);
+  const ScenarioResult& result = Run(5.0);
+  EXPECT_TRUE(result.passed) << result.message;
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].first, "menu.png");
+  EXPECT_NEAR(asked[0].second, 1.0, 0.05);
+  EXPECT_EQ(asked[1].first, "pause.png");
+  EXPECT_NEAR(asked[1].second, 1.5, 0.05);
+  EXPECT_EQ(asked[2].first, "settings.png");
+  // The steps after a picture wait for the frame it shows to be drawn, so what
+  // they change is not in it.
+  EXPECT_NEAR(asked[2].second - asked[1].second, kFrame, 1e-6);
+}
+
+TEST_F(Runner, AScreenshotThatCannotBeTakenFailsTheRunSayingWhy) {
+  Start("screenshot menu\n");
+  EXPECT_EQ(Run(1.0).message,
+            "play.txt:1: `screenshot menu`: this run draws no pictures (run with --offscreen or a "
+            "window)");
+
+  ScenarioHooks hooks;
+  hooks.screenshot = [](const std::string&) { return std::string("the disk is full"); };
+  Start("screenshot menu\nwait 1\n", hooks);
+  const ScenarioResult& result = Run(2.0);
+  EXPECT_FALSE(result.passed);
+  EXPECT_EQ(result.message, "play.txt:1: `screenshot menu`: the disk is full");
+}
+
 }  // namespace
 }  // namespace rc::test

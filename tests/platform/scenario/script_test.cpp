@@ -79,7 +79,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait_event X timeout 0", "timeout must be a number of seconds above 0"},
         BadLine{"wait_event X timeout -5", "timeout must be a number of seconds above 0"},
         BadLine{"wait_event X timeout 5s", "timeout must be a number of seconds above 0"},
-        BadLine{"drive_to @A until", "\"until\" needs a value after it"}));
+        BadLine{"drive_to @A until", "\"until\" needs a value after it"},
+        BadLine{"screenshot", "expected: screenshot NAME"},
+        BadLine{"screenshot pause menu", "expected: screenshot NAME"},
+        BadLine{"screenshot shots/pause",
+                "screenshot name \"shots/pause\" must be a plain file name"},
+        BadLine{"screenshot /tmp/pause",
+                "screenshot name \"/tmp/pause\" must be a plain file name"},
+        BadLine{"screenshot ..", "screenshot name \"..\" must be a plain file name"},
+        BadLine{"screenshot ..pause", "screenshot name \"..pause\" must be a plain file name"}));
+
+TEST(ScriptParse, APictureIsNamedAsWrittenWithPngAddedWhenMissing) {
+  EXPECT_EQ(PictureFileName("pause_page"), "pause_page.png");
+  EXPECT_EQ(PictureFileName("pause_page.png"), "pause_page.png");
+  EXPECT_EQ(PictureFileName("level.2"), "level.2.png");
+  EXPECT_EQ(PictureFileName(".png"), ".png.png");
+}
+
+TEST(ScriptParse, TheFirstStepOfAVerbIsFoundWithItsLine) {
+  const ScriptParse parsed = ParseScript("wait 1\nscreenshot a\nscreenshot b\n", "s.txt");
+  ASSERT_TRUE(parsed.script) << parsed.error;
+  const ScriptStep* step = FirstStepWith(*parsed.script, "screenshot");
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->line, 2);
+  EXPECT_EQ(FirstStepWith(*parsed.script, "autopilot"), nullptr);
+}
 
 TEST(ScriptParse, RouteLinesAreNumberedFromOne) {
   const ScriptParse parsed =
