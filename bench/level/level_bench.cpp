@@ -6,7 +6,9 @@
 // server holding copies of the same bodies and colliders (asleep where the game's are), stepped
 // the same way (the kinematic bodies moved where the game moved them, the vehicle given the
 // game vehicle's inputs, one step, the trigger and contact events drained). Counters: game_us
-// and bare_us per step and their ratio, and the awake bodies of each.
+// (the whole frame) and bare_us per step and their ratio; fixed_us, the frame's fixed step
+// alone (FixedUpdate, physics, its messages and sequences), and fixed_ratio to bare_us; the
+// awake bodies of each.
 //
 // BM_HeadlessGame: the whole program's game from the boot scene through the gameplay scene
 // at 1/60 s frames, the level driven by a held W: simulated seconds per wall-clock second.
@@ -92,6 +94,8 @@ class Game {
   }
   void HoldGas() { rc::Input::Inject(rc::InputEvent::KeyDown(rc::Key::W)); }
   void Frame(double seconds) { engine_->RunFrame(seconds); }
+  /// Wall seconds of the last frame's fixed steps.
+  double FixedStepSeconds() const { return engine_->LastFixedStepsWallSeconds(); }
 
   rc::PhysicsService& Physics() { return *rc::PhysicsService::Current(); }
 
@@ -105,9 +109,9 @@ class Game {
 
 /// Copies of the game's bodies, colliders and player vehicle on a bare physics server: the same
 /// shapes (the very triangle meshes), poses, velocities, materials, constraints, layer matrix and
-/// sleeping state. Every step the kinematic bodies that moved in the game move the same way in
-/// the copy, and the copy's vehicle gets the game vehicle's inputs, so that both step the same
-/// bodies doing the same things.
+/// sleeping state, and every vehicle with the game's wheels. Every step the kinematic bodies that
+/// moved in the game move the same way in the copy, and each vehicle gets its game twin's inputs,
+/// so that both step the same bodies doing the same things.
 class BareCopy {
  public:
   explicit BareCopy(Game& game) : source_(game.Physics().Server()) {
@@ -159,15 +163,18 @@ class BareCopy {
     // Bodies at rest in the game start at rest in the copy, after their colliders are on.
     for (const auto& [id, copy] : asleep) world_.Body(copy).Sleep();
 
-    rc::VehicleController* car = rc::VehicleController::ActivePlayerVehicle();
-    if (!car || car->PhysicsVehicle().IsNull()) throw std::runtime_error("no player vehicle");
-    gameVehicle_ = car->PhysicsVehicle();
-    rc::VehicleBody source = source_.Vehicle(gameVehicle_);
-    rc::VehicleDef vehicle;
-    vehicle.chassis = bodies[source.Chassis().Packed()];
-    vehicle.handbrakeForce = std::max(car->handbrakeForce, 0.0f);
-    for (int i = 0; i < source.WheelCount(); ++i) vehicle.wheels.push_back(source.Wheel(i));
-    vehicle_ = world_.CreateVehicle(vehicle);
+    // Every vehicle, parked ones too: their wheels cast rays and push every step.
+    for (rc::VehicleController* car : rc::FindObjectsOfType<rc::VehicleController>()) {
+      const rc::VehicleId id = car->PhysicsVehicle();
+      if (id.IsNull() || !source_.IsAlive(id)) continue;
+      rc::VehicleBody source = source_.Vehicle(id);
+      rc::VehicleDef vehicle;
+      vehicle.chassis = bodies[source.Chassis().Packed()];
+      vehicle.handbrakeForce = std::max(car->handbrakeForce, 0.0f);
+      for (int i = 0; i < source.WheelCount(); ++i) vehicle.wheels.push_back(source.Wheel(i));
+      vehicles_.push_back({id, world_.CreateVehicle(vehicle), source.Input()});
+    }
+    if (vehicles_.empty()) throw std::runtime_error("no vehicle");
   }
 
   /// Reads what the game's last step did to its kinematic bodies and its vehicle (outside the
@@ -181,14 +188,16 @@ class BareCopy {
       k.target = pose;
       k.last = pose;
     }
-    input_ = source_.IsAlive(gameVehicle_) ? source_.Vehicle(gameVehicle_).Input() : input_;
+    for (Car& car : vehicles_) {
+      if (source_.IsAlive(car.source)) car.input = source_.Vehicle(car.source).Input();
+    }
   }
 
   void Step() {
     for (const Kinematic& k : kinematic_) {
       if (k.target) world_.Body(k.copy).MoveKinematic(*k.target);
     }
-    world_.Vehicle(vehicle_).SetInput(input_);
+    for (const Car& car : vehicles_) world_.Vehicle(car.copy).SetInput(car.input);
     world_.Step(kStep);
     world_.DrainTriggerEvents(triggers_);
     world_.DrainContactEvents(contacts_);
@@ -203,12 +212,16 @@ class BareCopy {
     std::optional<rc::Pose> target;
   };
 
+  struct Car {
+    rc::VehicleId source;
+    rc::VehicleId copy;
+    rc::VehicleInput input;
+  };
+
   rc::PhysicsWorld& source_;
   rc::PhysicsWorld world_;
   std::vector<Kinematic> kinematic_;
-  rc::VehicleId gameVehicle_;
-  rc::VehicleId vehicle_;
-  rc::VehicleInput input_;
+  std::vector<Car> vehicles_;
   std::vector<rc::TriggerEvent> triggers_;
   std::vector<rc::ContactEvent> contacts_;
 };
@@ -221,10 +234,12 @@ void BM_LevelStepVsBare(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration gameTime{};
   Clock::duration bareTime{};
+  double fixedSeconds = 0.0;
   int64_t steps = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     game.Frame(kStep);
+    fixedSeconds += game.FixedStepSeconds();
     const auto t1 = Clock::now();
     bare.Follow();
     const auto t2 = Clock::now();
@@ -239,6 +254,9 @@ void BM_LevelStepVsBare(benchmark::State& state) {
   state.counters["game_us"] = gameUs;
   state.counters["bare_us"] = bareUs;
   state.counters["ratio"] = gameUs / bareUs;
+  const double fixedUs = fixedSeconds * 1e6 / static_cast<double>(steps);
+  state.counters["fixed_us"] = fixedUs;
+  state.counters["fixed_ratio"] = fixedUs / bareUs;
   state.counters["game_awake"] = game.Physics().Server().AwakeBodyCount();
   state.counters["bare_awake"] = bare.AwakeBodies();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 namespace rc {
 
@@ -31,9 +32,13 @@ Engine::~Engine() {
   current_ = nullptr;
 }
 
-void Engine::AddService(EngineService* service) { services_.push_back(service); }
+void Engine::AddService(EngineService* service) {
+  services_.push_back(service);
+}
 
-void Engine::RemoveService(EngineService* service) { std::erase(services_, service); }
+void Engine::RemoveService(EngineService* service) {
+  std::erase(services_, service);
+}
 
 // One frame, in this order:
 //   1. input and outside events are polled (services' BeginFrame);
@@ -51,13 +56,17 @@ void Engine::RunFrame(double unscaledSeconds) {
   clock_.BeginFrame(unscaledSeconds);
   for (EngineService* s : services_) s->BeginFrame();
 
+  lastFixedWallSeconds_ = 0.0;
   for (int steps = clock_.TakeFixedSteps(); steps > 0; --steps) {
+    const auto start = std::chrono::steady_clock::now();
     clock_.BeginFixedStep();
     world_->RunStarts();
     world_->RunFixedUpdate();
     for (EngineService* s : services_) s->FixedStep(FrameClock::kFixedDeltaTime);
     sequences_.RunFixedStep();
     clock_.EndFixedStep();
+    lastFixedWallSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
   world_->RunStarts();

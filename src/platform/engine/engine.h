@@ -54,6 +54,9 @@ class Engine {
   /// Runs one frame that took `unscaledSeconds` (real time in a window, a
   /// fixed 1/60 s headless).
   void RunFrame(double unscaledSeconds);
+  /// Wall-clock seconds the last frame spent in its fixed steps (FixedUpdate, the services'
+  /// steps and the sequences waiting for them); 0 when it ran none. For benchmarks and reports.
+  double LastFixedStepsWallSeconds() const { return lastFixedWallSeconds_; }
 
  private:
   FrameClock clock_;
@@ -63,6 +66,7 @@ class Engine {
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineService*> services_;
+  double lastFixedWallSeconds_ = 0.0;
   static Engine* current_;
 };
 

@@ -406,14 +406,15 @@ Pose PhysicsService::ColliderPose(const Collider& c, const Rigidbody* rb) const 
 }
 
 void PhysicsService::SyncCollider(Collider& c) {
-  const uint64_t chain = ChainKey(c.transform());
+  const bool moved = c.transform().Version() != c.syncedVersion_;
+  // Re-parenting anything above moves the version on, so a still collider keeps its chain.
+  const uint64_t chain = moved ? ChainKey(c.transform()) : c.chainKey_;
   const bool resolve = c.resolvedEpoch_ != bodyEpoch_ || c.chainKey_ != chain;
   Rigidbody* rb = resolve ? ResolveAttachment(c) : c.attached_.Get();
   if (resolve) {
     c.chainKey_ = chain;
     c.resolvedEpoch_ = bodyEpoch_;
   }
-  const bool moved = c.transform().Version() != c.syncedVersion_;
   const bool bodyChanged = rb != c.attached_.Get();
 
   // The scale only changes with the transform's version, so a still collider skips the walk.
