@@ -2,9 +2,10 @@
 // rendered offscreen on the machine's OpenGL driver (Mesa llvmpipe on CI), the
 // vehicle driving under a held W. Each iteration is one whole frame of the
 // program — input, every component, physics, the interface, the render and
-// the swap, finished on the GPU — and the counters give the mean and the 99th
-// percentile of the frame time in milliseconds (the goal: 60 frames a second,
-// 16.7 ms). Set LP_NUM_THREADS=2 to measure the two-core case.
+// the swap, finished on the GPU — and the counters give the mean, the median
+// and the 99th percentile of the frame time in milliseconds (the goal: 60
+// frames a second, 16.7 ms), at each graphics quality level. Set
+// LP_NUM_THREADS=2 to measure the two-core case.
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,8 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
   store->SetInt(S::directGameplay, 1);
   store->SetInt(S::comingFromSpash, 0);
   store->SetInt(S::privacyPolicyShown, 1);
+  // The player's graphics setting, which the settings manager applies at start.
+  store->SetInt(S::graphicsSettings, static_cast<int>(state.range(0)));
   rc::Device device;
   rc::Device::Bind(&device);
   rc::Random::Seed(1);
@@ -80,7 +83,8 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
       glFinish();
       services->Render().Present();
     };
-    for (int i = 0; i < 60; ++i) frame();  // shaders compiled, overlay laid out
+    // Shaders compiled, the overlay laid out and the level's loading screen gone.
+    for (int i = 0; i < 400; ++i) frame();
     services->Input().Inject(w);
 
     std::vector<double> milliseconds;
@@ -95,6 +99,7 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
     double sum = 0.0;
     for (double ms : milliseconds) sum += ms;
     state.counters["mean_ms"] = sum / static_cast<double>(milliseconds.size());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["p99_ms"] =
         milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 99 / 100)];
     enginePtr.reset();  // the world goes first, while its services still exist
@@ -104,7 +109,11 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
   rc::Prefs::Bind(nullptr);
   rc::Device::Bind(nullptr);
 }
-BENCHMARK(BM_GameplayFrameOffscreen)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrameOffscreen)
+    ->ArgName("quality")
+    ->DenseRange(0, 2)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

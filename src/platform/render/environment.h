@@ -47,6 +47,11 @@ struct SkyParams {
 };
 
 /// What one graphics quality level changes. Index 0 is low, 1 medium, 2 high.
+///
+/// Every pixel's work is paid for on the CPU by a software rasteriser (the
+/// machines without a GPU), so the lower levels drop what costs per pixel:
+/// the shadow lookup, multisampling, blending between mip levels, anisotropic
+/// taps and per-pixel lighting.
 struct QualityLevel {
   const char* name;
   bool shadows;
@@ -55,12 +60,21 @@ struct QualityLevel {
   int pcfRadius;         ///< shadow filter: 0 one bilinear 2x2 tap, 1 four of them (3x3 texels)
   int msaaSamples;       ///< 0 or 1: no multisampling
   float drawDistance;    ///< metres; farther instances are not drawn
+  /// Most anisotropic taps of a mipmapped texture; 1: none. A software
+  /// rasteriser takes none at any level: there even two taps cost several
+  /// times the whole frame.
+  int anisotropy;
+  bool trilinear;  ///< mipmapped textures blend two mip levels (else the nearest one)
+  /// Light and specular highlights per pixel; otherwise per vertex, which is
+  /// exact on flat faces (the boxes most of the world is built of) and has no
+  /// highlights. Only levels without shadows may light per vertex.
+  bool perPixelLighting;
 };
 
 inline constexpr std::array<QualityLevel, 3> kQualityLevels{{
-    {"low", false, 0, 0.0f, 0, 0, 150.0f},
-    {"medium", true, 1024, 60.0f, 0, 0, 300.0f},
-    {"high", true, 2048, 90.0f, 1, 4, 600.0f},
+    {"low", false, 0, 0.0f, 0, 0, 150.0f, 1, false, false},
+    {"medium", true, 1024, 60.0f, 0, 0, 300.0f, 1, true, true},
+    {"high", true, 2048, 90.0f, 1, 4, 600.0f, 8, true, true},
 }};
 
 }  // namespace rc

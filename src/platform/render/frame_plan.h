@@ -30,6 +30,7 @@ struct MeshBatch {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
   std::uint32_t triangles = 0;  ///< per instance
+  float distance = 0.0f;        ///< metres from the eye to the nearest instance's bounds centre
   glm::vec3 meshCenter{0.0f};   ///< outline extrusion centre, mesh space
   gfx::Color outlineColor{1.0f};
   float outlineWidth = 0.0f;  ///< pixels
@@ -60,7 +61,9 @@ struct ViewPlan {
   gfx::Color clearColor{0.0f};
   float drawDistance = 0.0f;  ///< metres: the far plane actually used
 
-  std::vector<MeshBatch> opaque;       ///< instanced, front-to-back by batch
+  /// Instanced, nearest batch first and near to far within a batch, so the
+  /// depth test spares the pixels hidden behind what was drawn already.
+  std::vector<MeshBatch> opaque;
   std::vector<MeshBatch> outlined;     ///< one instance each, drawn with a stencil outline
   std::vector<MeshBatch> transparent;  ///< one instance each, far to near
   ShadowPass shadow;

@@ -116,6 +116,8 @@ struct GpuMesh {
 
 struct GpuTexture {
   GLuint id = 0;
+  bool mipmaps = false;
+  bool linear = false;
 };
 
 GpuMesh makeGpuMesh(const MeshData& mesh) {
@@ -196,6 +198,17 @@ struct SceneTarget {
   }
 };
 
+// Mesa's llvmpipe and softpipe and Google's SwiftShader draw on the CPU.
+bool softwareRasteriser() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string name = renderer;
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader"}) {
+    if (name.find(cpu) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool mirroredView(const ViewPlan& view) {
   return glm::determinant(glm::mat3(view.view)) < 0.0f;
 }
@@ -228,13 +241,16 @@ class GlBackend final : public RenderBackend {
   void drawOverlay(const FramePlan& plan);
   void bindInstances(std::uint32_t first);
   void bindTexture(GLenum unit, TextureId id);
+  void applyMipFiltering(const QualityLevel& quality);
+  void setMipFiltering(const GpuTexture& t);
   void countDraw(std::int64_t triangles) {
     ++stats_->drawCalls;
     stats_->triangles += triangles;
   }
 
   // Variant bits of the mesh shader.
-  static constexpr std::uint32_t kTexture = 1, kLit = 2, kShadows = 4, kWidePcf = 8, kSpecular = 16;
+  static constexpr std::uint32_t kTexture = 1, kLit = 2, kShadows = 4, kWidePcf = 8, kSpecular = 16,
+                                 kVertexLight = 32;
 
   std::unordered_map<std::uint32_t, std::unique_ptr<Program>> litVariants_;
   Program depth_, outline_, sky_, skyClouds_, sun_, sunClouds_, color_, overlay_;
@@ -253,6 +269,9 @@ class GlBackend final : public RenderBackend {
   int shadowSize_ = 0;
   SceneTarget target_;
   float maxAnisotropy_ = 1.0f;
+  // How mipmapped textures are sampled now; set from the quality level.
+  int anisotropy_ = 1;
+  bool trilinear_ = true;
   glm::ivec2 lastSize_{0};
   FrameStats* stats_ = nullptr;
 };
@@ -260,7 +279,8 @@ class GlBackend final : public RenderBackend {
 bool GlBackend::init(std::string& error) {
   // The plainest and the fullest mesh variants are built now so a broken
   // shader shows at start; the others are built when first needed.
-  if (!litProgram(0) || !litProgram(kTexture | kLit | kSpecular | kShadows | kWidePcf)) {
+  if (!litProgram(0) || !litProgram(kTexture | kLit | kSpecular | kShadows | kWidePcf) ||
+      !litProgram(kTexture | kVertexLight)) {
     error = "the mesh shader does not build (see the log)";
     return false;
   }
@@ -282,7 +302,7 @@ bool GlBackend::init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !softwareRasteriser()) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
   }
 
@@ -395,21 +415,43 @@ void GlBackend::uploadTexture(TextureId id, const Image& image, const TexturePar
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.pixels.data());
   }
-  const bool linear = params.filter == TextureFilter::Linear;
-  GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
-  if (params.mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  t.linear = params.filter == TextureFilter::Linear;
+  t.mipmaps = params.mipmaps;
+  if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  setMipFiltering(t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = params.wrap == TextureWrap::Repeat   ? GL_REPEAT
                      : params.wrap == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
                                                           : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (params.mipmaps && linear && maxAnisotropy_ > 1.0f) {
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(maxAnisotropy_, 8.0f));
+}
+
+// The minifying filter of the bound texture `t`. Anisotropic taps and the
+// blend between mip levels are the costliest part of a texture lookup on a
+// software rasteriser, so the quality level decides them.
+void GlBackend::setMipFiltering(const GpuTexture& t) {
+  GLint minFilter = t.linear ? GL_LINEAR : GL_NEAREST;
+  if (t.mipmaps) {
+    minFilter = !t.linear    ? GL_NEAREST_MIPMAP_NEAREST
+                : trilinear_ ? GL_LINEAR_MIPMAP_LINEAR
+                             : GL_LINEAR_MIPMAP_NEAREST;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  if (t.mipmaps && t.linear && maxAnisotropy_ > 1.0f) {
+    const float taps = std::clamp(static_cast<float>(anisotropy_), 1.0f, maxAnisotropy_);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, taps);
+  }
+}
+
+void GlBackend::applyMipFiltering(const QualityLevel& quality) {
+  if (quality.anisotropy == anisotropy_ && quality.trilinear == trilinear_) return;
+  anisotropy_ = quality.anisotropy;
+  trilinear_ = quality.trilinear;
+  for (const auto& [key, t] : textures_) {
+    if (!t.mipmaps) continue;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    setMipFiltering(t);
   }
 }
 
@@ -474,6 +516,7 @@ void GlBackend::bindInstances(std::uint32_t first) {
 void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
   stats_ = &stats;
   lastSize_ = plan.size;
+  applyMipFiltering(plan.quality);
   prepareTarget(plan);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER,
@@ -579,6 +622,7 @@ Program* GlBackend::litProgram(std::uint32_t variant) {
     if (variant & kShadows) defines += "#define SHADOWS\n";
     if (variant & kWidePcf) defines += "#define WIDE_PCF\n";
     if (variant & kSpecular) defines += "#define SPECULAR\n";
+    if (variant & kVertexLight) defines += "#define VERTEX_LIGHT\n";
     auto program = std::make_unique<Program>();
     std::string error;
     if (program->build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, error, defines)) {
@@ -623,10 +667,13 @@ void GlBackend::drawMeshBatch(const FramePlan& plan, const ViewPlan& view, const
   const Material& m = b.material;
   std::uint32_t variant = 0;
   if (m.texture.valid()) variant |= kTexture;
-  if (m.lit) variant |= kLit;
-  if (m.lit && m.specular > 0.0f) variant |= kSpecular;
-  if (m.lit && view.shadow.enabled && shadowTex_) {
-    variant |= kShadows | (view.shadow.pcfRadius > 0 ? kWidePcf : 0);
+  const bool shadowed = m.lit && view.shadow.enabled && shadowTex_;
+  if (m.lit && !shadowed && !plan.quality.perPixelLighting) {
+    variant |= kVertexLight;
+  } else if (m.lit) {
+    variant |= kLit;
+    if (m.specular > 0.0f) variant |= kSpecular;
+    if (shadowed) variant |= kShadows | (view.shadow.pcfRadius > 0 ? kWidePcf : 0);
   }
   Program* p = litProgram(variant);
   if (!p) return;

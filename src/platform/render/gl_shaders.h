@@ -22,9 +22,11 @@ vec3 shoulder(vec3 c) {
 )";
 
 // The mesh shaders come in variants chosen by #defines: HAS_TEXTURE, LIT,
-// SPECULAR and SHADOWS (WIDE_PCF). A variant leaves out what a material or quality level does
-// not use, which matters on a software rasteriser where every instruction is
-// paid for per pixel.
+// SPECULAR and SHADOWS (WIDE_PCF), or VERTEX_LIGHT in place of LIT. A variant
+// leaves out what a material or quality level does not use, which matters on
+// a software rasteriser where every instruction is paid for per pixel.
+// VERTEX_LIGHT works out the sun and the ambient light per vertex for both
+// faces; on a flat face that is the same light a pixel would get.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,6 +40,14 @@ uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;   // tiling xy, offset zw
 uniform float uNormalOffset; // metres: shadow lookup pushed off the surface
 out vec3 vWorld;
+#ifdef VERTEX_LIGHT
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vLightFront;        // linear: light falling on the front face
+out vec3 vLightBack;         // and on the back face, for double-sided materials
+#endif
 #ifdef LIT
 out vec3 vNormal;
 #endif
@@ -59,6 +69,11 @@ void main() {
 #ifdef LIT
   vNormal = n;
 #endif
+#ifdef VERTEX_LIGHT
+  float ndl = dot(n, uToLight);
+  vLightFront = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * max(ndl, 0.0);
+  vLightBack = mix(uAmbientGround, uAmbientSky, 0.5 - n.y * 0.5) + uLightColor * max(-ndl, 0.0);
+#endif
 #ifdef HAS_TEXTURE
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
@@ -75,6 +90,10 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 #ifdef LIT
 in vec3 vNormal;
+#endif
+#ifdef VERTEX_LIGHT
+in vec3 vLightFront;
+in vec3 vLightBack;
 #endif
 #ifdef HAS_TEXTURE
 in vec2 vUv;
@@ -146,6 +165,9 @@ void main() {
   color += uLightColor * spec * lit;
 #endif
   color = shoulder(color);
+#endif
+#ifdef VERTEX_LIGHT
+  color = shoulder(base.rgb * (gl_FrontFacing ? vLightFront : vLightBack));
 #endif
   color += uEmissive;
   // Distance fog, and a fade to the fog colour over the last quarter of the

@@ -229,6 +229,7 @@ void RenderServer::planInstances(const Camera& camera, ViewPlan& view, const glm
     MeshBatch b = batchFor(inst, *meshes_.get(inst.mesh), mat);
     b.first = index;
     b.count = 1;
+    b.distance = v.distance;
     if (v.key != ~std::uint64_t{0}) {
       view.opaque.push_back(b);
       openKey = v.key;
@@ -238,6 +239,10 @@ void RenderServer::planInstances(const Camera& camera, ViewPlan& view, const glm
       view.transparent.push_back(b);
     }
   }
+  // A software rasteriser shades every pixel that passes the depth test, so
+  // drawing the nearest batches first saves the most work.
+  std::sort(view.opaque.begin(), view.opaque.end(),
+            [](const MeshBatch& a, const MeshBatch& b) { return a.distance < b.distance; });
 }
 
 void RenderServer::planShadow(const Camera& camera, ViewPlan& view) {

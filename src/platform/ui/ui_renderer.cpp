@@ -7,7 +7,9 @@ namespace rc {
 struct UiRenderer::State {
   TextureId texture;
   std::uint64_t uploadedVersion = 0;
+  // Scratch of one command, kept for its memory so a frame allocates nothing.
   std::vector<OverlayVertex> vertices;
+  std::vector<std::uint32_t> indices;
 };
 
 UiRenderer::UiRenderer(RenderServer& server) : server_(server), state_(std::make_unique<State>()) {}
@@ -49,8 +51,9 @@ void UiRenderer::Submit(const DrawList& list, const UiAtlas& atlas) {
       const UiVertex& src = list.vertices[v];
       state_->vertices.push_back({src.position, src.uv, src.color});
     }
-    std::vector<std::uint32_t> indices(list.indices.begin() + cmd.indexOffset,
-                                       list.indices.begin() + cmd.indexOffset + cmd.indexCount);
+    std::vector<std::uint32_t>& indices = state_->indices;
+    indices.assign(list.indices.begin() + cmd.indexOffset,
+                   list.indices.begin() + cmd.indexOffset + cmd.indexCount);
     for (std::uint32_t& i : indices) i -= lo;
     const RectF clip{cmd.clip.x, cmd.clip.y, cmd.clip.z - cmd.clip.x, cmd.clip.w - cmd.clip.y};
     overlay.addTriangles(state_->vertices, indices, state_->texture, clip);

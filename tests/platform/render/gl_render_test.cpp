@@ -53,6 +53,41 @@ TEST_F(RenderGl, LowQualityDrawsNoShadow) {
   EXPECT_NEAR(luminance(shaded), luminance(lit), 0.03f);
 }
 
+// Low quality lights per vertex. On flat faces (both sides of a double-sided
+// one too) that must give the light per-pixel lighting gives.
+TEST_F(RenderGl, LowQualityLightsFlatFacesAsPerPixelLightingDoes) {
+  buildBoxOnPlane();
+  addCamera();
+  server_->light().castShadows = false;  // medium then lights per pixel with no shadow lookup
+  Material card;
+  card.baseColor = {0.2f, 0.5f, 0.9f, 1.0f};
+  card.specular = 0.0f;
+  card.doubleSided = true;
+  // Standing upright with its front face turned away, so the camera sees its
+  // back face, which the sun lights.
+  Instance back{server_->createMesh(makePlane(1.5f, 1.5f)), server_->createMaterial(card)};
+  back.transform = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(3.0f, 1.0f, 0.0f)),
+                               glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  server_->createInstance(back);
+  const glm::vec3 points[] = {
+      {0.0f, 0.75f, 0.76f},  // the box's front face
+      {0.2f, 1.51f, 0.2f},   // its top
+      {2.5f, 0.0f, 1.5f},    // the ground
+      {3.0f, 1.0f, 0.01f},   // the card's back face
+  };
+  server_->setQuality(1);
+  const Image perPixel = renderFrame();
+  server_->setQuality(0);
+  const Image perVertex = renderFrame();
+  for (const glm::vec3& p : points) {
+    const Color a = at(perPixel, p), b = at(perVertex, p);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(a[c], b[c], 0.02f) << "point " << p.x << "," << p.y << "," << p.z;
+    }
+  }
+  EXPECT_GT(luminance(at(perVertex, points[3])), 0.3f) << "the sun reaches the back face";
+}
+
 TEST_F(RenderGl, LightSwitchedOffLeavesOnlyAmbient) {
   buildBoxOnPlane();
   addCamera();

@@ -136,6 +136,31 @@ TEST_F(RenderServerPlan, BatchesSplitByMeshAndMaterial) {
     EXPECT_LE(b.first + b.count, server_->lastPlan().instances.size());
 }
 
+TEST_F(RenderServerPlan, OpaqueBatchesDrawNearestFirstAndNearToFarWithin) {
+  // Three looks created far, middle, near: creation order must not decide.
+  const MaterialId far = server_->createMaterial({.baseColor = {0, 0, 1, 1}});
+  const MaterialId middle = server_->createMaterial({.baseColor = {0, 1, 0, 1}});
+  const MaterialId near = server_->createMaterial({.baseColor = {1, 0, 0, 1}});
+  boxAt({0, 0, -40}, far);
+  boxAt({1, 0, -30}, middle);
+  boxAt({0, 0, -45}, far);
+  boxAt({0, 0, -8}, near);
+  boxAt({-1, 0, -20}, middle);
+  server_->render({640, 480});
+  const ViewPlan& v = view();
+  ASSERT_EQ(v.opaque.size(), 3u);
+  EXPECT_EQ(v.opaque[0].material.baseColor, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(v.opaque[1].material.baseColor, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(v.opaque[2].material.baseColor, (Color{0, 0, 1, 1}));
+  EXPECT_LT(v.opaque[0].distance, v.opaque[1].distance);
+  EXPECT_LT(v.opaque[1].distance, v.opaque[2].distance);
+  // Within the middle batch the box at 20 m comes before the one at 30 m.
+  const auto& instances = server_->lastPlan().instances;
+  const MeshBatch& m = v.opaque[1];
+  ASSERT_EQ(m.count, 2u);
+  EXPECT_GT(instances[m.first].model[3].z, instances[m.first + 1].model[3].z);
+}
+
 TEST_F(RenderServerPlan, TransparentInstancesDrawFarToNearAfterSortOrder) {
   const MaterialId glass =
       server_->createMaterial({.baseColor = {1, 1, 1, 0.5f}, .blend = BlendMode::Transparent});
