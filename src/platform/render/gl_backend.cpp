@@ -80,6 +80,8 @@ class Program {
   bool valid() const { return id_ != 0; }
   /// The view whose uniforms this program holds (a variant is set up once per view).
   std::uint64_t viewStamp = 0;
+  /// `name` is a string literal: its address is the cache key, so looking a
+  /// uniform up neither hashes nor copies the text.
   GLint at(const char* name) {
     auto it = locations_.find(name);
     if (it == locations_.end())
@@ -97,7 +99,7 @@ class Program {
 
  private:
   GLuint id_ = 0;
-  std::unordered_map<std::string, GLint> locations_;
+  std::unordered_map<const char*, GLint> locations_;
 };
 
 glm::vec3 toLinear(Color c) {

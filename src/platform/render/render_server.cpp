@@ -349,7 +349,8 @@ void RenderServer::planTexts(const Camera& camera, ViewPlan& view) {
 void RenderServer::planParticles(const Camera& camera, ViewPlan& view) {
   const glm::mat4 world = glm::inverse(view.view);
   const glm::vec3 right = glm::vec3(world[0]), up = glm::vec3(world[1]);
-  std::vector<std::pair<float, const ParticleSystem*>> order;
+  auto& order = particleOrder_;
+  order.clear();
   particles_.forEach([&](ParticlesId, const ParticleSystem& p) {
     if (!p.visible || p.particles().empty() || (p.layer & camera.cullingMask) == 0) return;
     order.emplace_back(glm::length(glm::vec3(p.transform()[3]) - view.eye), &p);

@@ -34,6 +34,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
@@ -202,6 +204,7 @@ class RenderServer {
   };
   std::vector<Visible> visible_;                 ///< scratch, kept for its memory
   std::vector<const gfx::Camera*> cameraOrder_;  ///< scratch, kept for its memory
+  std::vector<std::pair<float, const gfx::ParticleSystem*>> particleOrder_;  ///< scratch, likewise
 };
 
 }  // namespace rc
