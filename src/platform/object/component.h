@@ -86,7 +86,7 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
   GameObject* owner_ = nullptr;
-  int updateIndex_ = -1;     // index in the World's update list, or -1
+  int callIndex_[3] = {-1, -1, -1};  // index in each of the World's frame-call lists, or -1
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;

@@ -163,10 +163,12 @@ void World::DestroyComponentNow(Component& c) {
 void World::Forget(Component& c) {
   sequences_.StopAll(&c);
   calls_.CancelAll(&c);
-  if (c.updateIndex_ >= 0) {
-    updateList_[static_cast<size_t>(c.updateIndex_)] = nullptr;
-    c.updateIndex_ = -1;
-    updateListHasHoles_ = true;
+  for (size_t slot = 0; slot < callLists_.size(); ++slot) {
+    int& index = c.callIndex_[slot];
+    if (index < 0) continue;
+    callLists_[slot].items[static_cast<size_t>(index)] = nullptr;
+    callLists_[slot].holes = true;
+    index = -1;
   }
 }
 
@@ -191,8 +193,10 @@ void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) cons
 
 void World::ComponentAttached(Component& c) {
   if (dynamic_cast<Behaviour*>(&c)) {
-    c.updateIndex_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(&c);
+    for (size_t slot = 0; slot < callLists_.size(); ++slot) {
+      c.callIndex_[slot] = static_cast<int>(callLists_[slot].items.size());
+      callLists_[slot].items.push_back(&c);
+    }
   }
   if (!c.owner_->activeInHierarchy_) return;
   Awaken(c);
@@ -302,23 +306,34 @@ void World::RunStarts() {
   }
 }
 
+size_t World::CallSlot(uint8_t frameCall) {
+  switch (frameCall) {
+    case Component::kFixedUpdateCall:
+      return 0;
+    case Component::kUpdateCall:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
 template <class F>
 void World::RunFrameCall(uint8_t frameCall, F call) {
+  const size_t slot = CallSlot(frameCall);
+  std::vector<Component*>& list = callLists_[slot].items;
   // Components added during the walk are appended and wait for the next frame;
   // removed ones leave a null hole until the end-of-frame compaction.
-  const size_t count = updateList_.size();
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (!c || !c->WantsFrameCall(frameCall) || !c->IsStarted() || !c->isActiveAndEnabled()) {
-      continue;
-    }
-    call(*c);
-    // One that has shown it overrides none of the three calls is not walked again. (A handler
-    // that destroyed it at once has already emptied its slot.)
-    if (updateList_[i] == c && c->frameCalls_ == 0) {
-      updateList_[i] = nullptr;
-      c->updateIndex_ = -1;
-      updateListHasHoles_ = true;
+    Component* c = list[i];
+    if (!c || !c->IsStarted() || !c->isActiveAndEnabled()) continue;
+    if (c->WantsFrameCall(frameCall)) call(*c);
+    // One that has shown it does not override this call is not walked for it again. (A
+    // handler that destroyed it at once has already emptied its slot.)
+    if (list[i] == c && !c->WantsFrameCall(frameCall)) {
+      list[i] = nullptr;
+      c->callIndex_[slot] = -1;
+      callLists_[slot].holes = true;
     }
   }
 }
@@ -336,15 +351,18 @@ void World::RunLateUpdate() {
 }
 
 void World::CompactUpdateList() {
-  if (!updateListHasHoles_) return;
-  updateListHasHoles_ = false;
-  size_t out = 0;
-  for (Component* c : updateList_) {
-    if (!c) continue;
-    c->updateIndex_ = static_cast<int>(out);
-    updateList_[out++] = c;
+  for (size_t slot = 0; slot < callLists_.size(); ++slot) {
+    CallList& list = callLists_[slot];
+    if (!list.holes) continue;
+    list.holes = false;
+    size_t out = 0;
+    for (Component* c : list.items) {
+      if (!c) continue;
+      c->callIndex_[slot] = static_cast<int>(out);
+      list.items[out++] = c;
+    }
+    list.items.resize(out);
   }
-  updateList_.resize(out);
 }
 
 void World::SendApplicationPause(bool paused) {

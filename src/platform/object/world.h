@@ -8,6 +8,7 @@
 // awake) and attached in one step when the whole tree is ready, so a template
 // that fails to load leaves nothing behind.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,6 +128,7 @@ class World {
   void CompactUpdateList();
   template <class F>
   void RunFrameCall(uint8_t frameCall, F call);
+  static size_t CallSlot(uint8_t frameCall);
   void VisitTree(GameObject& go, const std::function<void(GameObject&)>& visit,
                  bool includeInactive) const;
 
@@ -137,8 +139,13 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;
-  std::vector<Component*> updateList_;  // behaviours in creation order; null = removed
-  bool updateListHasHoles_ = false;
+  // Behaviours in creation order, one list per frame call (FixedUpdate, Update, LateUpdate);
+  // one that shows it does not override a call leaves that list. Null = removed.
+  struct CallList {
+    std::vector<Component*> items;
+    bool holes = false;
+  };
+  std::array<CallList, 3> callLists_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
   struct DelayedDestroy {

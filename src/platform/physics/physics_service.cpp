@@ -453,8 +453,16 @@ void PhysicsService::SyncCollider(Collider& c) {
     return;
   }
 
-  PhysicsCollider server = world_.Collider(c.collider_);
   auto& a = c.applied_;
+  const bool unchanged = !bodyChanged && SamePose(pose, a.pose) && a.shape &&
+                         SameShape(*shape, *a.shape) && c.isTrigger == a.trigger &&
+                         layer == a.layer && (c.friction == a.friction || c.friction < 0.0f) &&
+                         c.bounciness == a.bounciness;
+  if (unchanged) {  // the common case: nothing to tell the server
+    c.syncedVersion_ = c.transform().Version();
+    return;
+  }
+  PhysicsCollider server = world_.Collider(c.collider_);
   if (bodyChanged) {
     server.SetBody(rb ? rb->body_ : BodyId{}, pose);
     c.attached_ = rb;
