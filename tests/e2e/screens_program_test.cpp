@@ -41,7 +41,7 @@ const PictureScript kScripts[] = {
     {"first_level.txt", {"--level", "1"},
      {"privacy_notice", "menu", "driving", "pause_page", "settings_page", "level_failed"}},
     {"level_complete.txt", {"--level", "1"}, {"level_complete_counting", "level_complete"}},
-    {"tow_truck.txt", {"--level", "2"}, {"tow_aim", "tow_hook", "delivery_complete"}},
+    {"tow_truck.txt", {"--level", "2"}, {"delivery_menu", "tow_aim", "tow_hook", "delivery_complete"}},
     {"economy_panels.txt", {"--ad-fill", "always"},
      {"fortune_wheel", "fortune_wheel_turning", "fortune_wheel_prize", "spin_wheel",
       "spin_wheel_turning", "spin_wheel_reward", "daily_reward", "daily_reward_claimed",
@@ -50,6 +50,15 @@ const PictureScript kScripts[] = {
      {"fuel_driving", "fuel_menu"}},
 };
 // clang-format on
+
+/// The share of the picture that is next to black (a camera that draws nothing).
+double BlackShare(const rc::Image& image) {
+  size_t black = 0, seen = 0;
+  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4 * 89, ++seen) {
+    black += image.pixels[i] < 12 && image.pixels[i + 1] < 12 && image.pixels[i + 2] < 12;
+  }
+  return seen ? static_cast<double>(black) / static_cast<double>(seen) : 1.0;
+}
 
 /// How many different colours the picture holds, counted up to `cap`.
 size_t Colours(const rc::Image& image, size_t cap) {
@@ -97,6 +106,7 @@ TEST_P(ScreenScripts, PassOffscreenAndWriteEveryPictureAtTheWindowsSize) {
     EXPECT_EQ(image->width, 1280);
     EXPECT_EQ(image->height, 720);
     EXPECT_GT(Colours(*image, 64), 16u) << "a picture of next to nothing: " << file;
+    EXPECT_LT(BlackShare(*image), 0.4) << "the scene behind is not drawn: " << file;
   }
 }
 
