@@ -221,11 +221,13 @@ GameObject* UiService::Raycast(glm::vec2 screen) const {
 // --- drawing ---------------------------------------------------------------------
 
 void UiService::Render() {
-  Layout();
+  // With nothing drawn, the layout of the frame's start (which pointers and scripted clicks
+  // use) is all that is needed; laying out again is for drawing what the frame changed.
   if (!drawing_) {
     labels_.clear();
     return;
   }
+  Layout();
   for (int attempt = 0; attempt < 2; ++attempt) {
     drawList_.Clear();
     if (BuildMeshes()) break;
