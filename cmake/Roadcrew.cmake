@@ -2,10 +2,11 @@
 # include paths are set in one place.
 
 set(RC_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
-# g++ 12 at -O2 reports out-of-bounds copies inside libstdc++'s own std::string code
-# that cannot happen (GCC bug 105651); the warning says nothing about this project's code.
+# g++ 12 at -O2 reports out-of-bounds and overflowing copies inside libstdc++'s own
+# std::string code that cannot happen (GCC bugs 105651, 106297); the warnings say nothing
+# about this project's code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND RC_WARNINGS -Wno-array-bounds)
+  list(APPEND RC_WARNINGS -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 
 # Component types register themselves from static initialisers, so the
