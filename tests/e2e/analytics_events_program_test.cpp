@@ -11,12 +11,10 @@
 // 127.0.0.1 is in flight, and checks that a restart brings every event the killed run had
 // logged to the endpoint exactly once, acknowledged or resent under its own id.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +25,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,8 +32,6 @@
 #include "e2e/run_program.h"
 #include "platform/net/test_server.h"
 #include "platform/store/store.h"
-
-extern char** environ;
 
 namespace roadcrew::test {
 namespace {
@@ -302,35 +297,7 @@ int Raised(const json& report, const std::string& name) {
 
 /// Runs the program in a network namespace of its own, which has no interface up.
 ProgramRun RunOffline(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"-n", RC_PROGRAM};
-  all.insert(all.end(), args.begin(), args.end());
-  TempDir logs;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string out = (logs / "out").string();
-  const std::string err = (logs / "err").string();
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> strings = {kUnshare};
-  strings.insert(strings.end(), all.begin(), all.end());
-  std::vector<char*> argv;
-  for (auto& s : strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  ProgramRun run;
-  pid_t pid = -1;
-  if (posix_spawn(&pid, kUnshare, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  std::ifstream o(out), e(err);
-  std::stringstream so, se;
-  so << o.rdbuf();
-  se << e.rdbuf();
-  run.out = so.str();
-  run.err = se.str();
-  return run;
+  return RunProgram(args, {}, {kUnshare, "-n"});
 }
 
 bool CanRunOffline() {
@@ -463,24 +430,6 @@ class Endpoint {
   bool released_ = false;
 };
 
-pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& logDir) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string out = (logDir / "out").string();
-  const std::string err = (logDir / "err").string();
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> strings = {RC_PROGRAM};
-  strings.insert(strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, RC_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 /// Every event of both queues in `dir`, by id.
 std::map<std::string, json> Logged(const std::filesystem::path& dir) {
   std::map<std::string, json> events;
@@ -514,7 +463,7 @@ TEST(AnalyticsUpload, AfterAKillMidUploadARestartDeliversEveryEventExactlyOnce) 
   // the run goes on logging for a while behind it and is killed before any answer comes.
   std::vector<std::string> first = common;
   first.insert(first.end(), {"--seconds", "600"});
-  const pid_t pid = Spawn(first, dir.path());
+  const pid_t pid = StartProgram(first, dir.path());
   ASSERT_GT(pid, 0);
   const bool held = endpoint.WaitHeld(std::chrono::seconds(120));
   if (held) std::this_thread::sleep_for(std::chrono::seconds(2));

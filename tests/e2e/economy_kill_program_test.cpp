@@ -8,10 +8,8 @@
 // at once); the time falls late in the count that follows, so a run that falls behind its
 // pace is still killed after the count has begun.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +21,6 @@
 
 #include "e2e/run_program.h"
 #include "platform/store/store.h"
-
-extern char** environ;
 
 namespace roadcrew::test {
 namespace {
@@ -104,24 +100,6 @@ bool Recorded(const std::filesystem::path& queue, const std::string& marker) {
   return false;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& logDir) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string out = (logDir / "out").string();
-  const std::string err = (logDir / "err").string();
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> strings = {RC_PROGRAM};
-  strings.insert(strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, RC_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 class EconomyKill : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(EconomyKill, AKillInTheMiddleOfTheCountLosesNoCoins) {
@@ -150,7 +128,7 @@ TEST_P(EconomyKill, AKillInTheMiddleOfTheCountLosesNoCoins) {
   PrepareStore(killed.path());
   std::vector<std::string> paced = ScenarioArgs(c, killed.path());
   paced.insert(paced.end(), {"--speed", std::to_string(kPace)});
-  const pid_t pid = Spawn(paced, killed.path());
+  const pid_t pid = StartProgram(paced, killed.path());
   ASSERT_GT(pid, 0);
   const auto queue = killed / "analytics-firebase.jsonl";
   const auto deadline = Clock::now() + std::chrono::seconds(240);
@@ -170,7 +148,9 @@ TEST_P(EconomyKill, AKillInTheMiddleOfTheCountLosesNoCoins) {
   EXPECT_EQ(StoredCoins(killed.path()), credited);
 }
 
-void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(CountUps, EconomyKill, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

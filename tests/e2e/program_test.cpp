@@ -91,7 +91,9 @@ struct BadStart {
   const char* says;
 };
 
-std::ostream& operator<<(std::ostream& os, const BadStart& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const BadStart& c) {
+  return os << c.name;
+}
 
 class BadStarts : public ::testing::TestWithParam<BadStart> {};
 
@@ -122,26 +124,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"BadFlow", {"--flow", "sideways"}, nullptr, "--flow"},
         BadStart{"BadSeconds", {"--seconds", "soon"}, nullptr, "--seconds"},
         BadStart{"BadAdFill", {"--ad-fill", "rate:2"}, nullptr, "--ad-fill"},
-        BadStart{"MalformedScene", {"--frames", "1"}, R"({"objects": [)", "scenes/boot.json: malformed JSON"},
+        BadStart{"MalformedScene",
+                 {"--frames", "1"},
+                 R"({"objects": [)",
+                 "scenes/boot.json: malformed JSON"},
         BadStart{"UnknownComponent",
                  {"--frames", "1"},
                  R"({"objects": [{"name": "Boot", "components": [{"type": "Bootstrapper"}]}]})",
                  "scenes/boot.json: Boot: unknown component \"Bootstrapper\""},
-        BadStart{"UnknownField",
-                 {"--frames", "1"},
-                 R"({"objects": [{"name": "Boot", "components": [{"type": "SplashToMainMenu", "gameFlo": "DirectGame"}]}]})",
-                 "scenes/boot.json: Boot: SplashToMainMenu: unknown field \"gameFlo\""},
-        BadStart{"DanglingReference",
-                 {"--frames", "1"},
-                 R"({"objects": [{"name": "Boot", "components": [{"type": "SplashToMainMenu", "loadingToGameplay": "Boot/Nowhere"}]}]})",
-                 "scenes/boot.json: Boot: SplashToMainMenu.loadingToGameplay: no object at \"Boot/Nowhere\""}),
+        BadStart{
+            "UnknownField",
+            {"--frames", "1"},
+            R"({"objects": [{"name": "Boot", "components": [{"type": "SplashToMainMenu", "gameFlo": "DirectGame"}]}]})",
+            "scenes/boot.json: Boot: SplashToMainMenu: unknown field \"gameFlo\""},
+        BadStart{
+            "DanglingReference",
+            {"--frames", "1"},
+            R"({"objects": [{"name": "Boot", "components": [{"type": "SplashToMainMenu", "loadingToGameplay": "Boot/Nowhere"}]}]})",
+            "scenes/boot.json: Boot: SplashToMainMenu.loadingToGameplay: no object at "
+            "\"Boot/Nowhere\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Program, HelpListsTheOptionsAndExitsWithZero) {
   ProgramRun run = RunProgram({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--headless", "--data-dir", "--flow", "--seconds", "--frames",
-                             "--speed", "--report"}) {
+  for (const char* option :
+       {"--headless", "--data-dir", "--flow", "--seconds", "--frames", "--speed", "--report"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }

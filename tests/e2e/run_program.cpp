@@ -14,50 +14,70 @@ extern char** environ;
 namespace roadcrew::test {
 
 namespace {
+
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
-}  // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env) {
-  TempDir io;
-  const std::string outPath = (io / "out").string();
-  const std::string errPath = (io / "err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-  std::vector<std::string> argStrings = {RC_PROGRAM};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  std::vector<std::string> envStrings;
+/// This process's environment with `env` laid over it, as "NAME=value" entries.
+std::vector<std::string> Environment(const std::map<std::string, std::string>& env) {
+  std::vector<std::string> entries;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    const std::string key = entry.substr(0, entry.find('='));
-    if (!env.contains(key)) envStrings.push_back(entry);
+    if (!env.contains(entry.substr(0, entry.find('=')))) entries.push_back(entry);
   }
-  for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  for (const auto& [k, v] : env) entries.push_back(k + "=" + v);
+  return entries;
+}
 
-  ProgramRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, RC_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) return run;
+/// The null-terminated pointer array execve wants, over `strings`.
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::path& logDir,
+                   const std::map<std::string, std::string>& env,
+                   const std::vector<std::string>& wrapper) {
+  const std::string outPath = (logDir / "out").string();
+  const std::string errPath = (logDir / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  std::vector<std::string> argStrings = wrapper;
+  argStrings.push_back(RC_PROGRAM);
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<std::string> envStrings = Environment(env);
+  std::vector<char*> argv = Pointers(argStrings);
+  std::vector<char*> envp = Pointers(envStrings);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env,
+                      const std::vector<std::string>& wrapper) {
+  TempDir io;
+  ProgramRun run;
+  const pid_t pid = StartProgram(args, io.path(), env, wrapper);
+  if (pid < 0) return run;
   int status = 0;
   waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = ReadFile(outPath);
-  run.err = ReadFile(errPath);
+  run.out = ReadFile(io / "out");
+  run.err = ReadFile(io / "err");
   return run;
 }
 

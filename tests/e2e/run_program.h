@@ -1,6 +1,8 @@
 #pragma once
 // Runs the roadcrew program as a child process and collects what it printed.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,9 +18,17 @@ struct ProgramRun {
   std::string err;
 };
 
-/// Runs the program with `args` and extra environment variables; waits for it.
+/// Runs the program with `args` and extra environment variables and waits for it. A
+/// `wrapper` (an absolute path and its arguments) runs the program under another command.
 ProgramRun RunProgram(const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env = {});
+                      const std::map<std::string, std::string>& env = {},
+                      const std::vector<std::string>& wrapper = {});
+
+/// Starts the program with `args` without waiting for it, its output going to the files
+/// "out" and "err" in `logDir`; the child's pid, or -1 when it could not be started.
+pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::path& logDir,
+                   const std::map<std::string, std::string>& env = {},
+                   const std::vector<std::string>& wrapper = {});
 
 nlohmann::json ReadJson(const std::filesystem::path& file);
 
