@@ -33,6 +33,8 @@ const NextLevelCase kCases[] = {
 
 std::string Script(const NextLevelCase& c) {
   const std::string keys = std::to_string(c.keysAfterComplete);
+  const std::string expectKeys = "expect_store numOfUnlockedLevels " + keys +
+                                 "\nexpect_store currentLevelPrefs " + keys + "\n";
   return "wait_scene Gameplay timeout 120\n"
          "wait_active HUD/MainMenu timeout 20\n"
          "click_if_active AdOverlay/FullScreenAd/CloseButton\n"
@@ -44,27 +46,16 @@ std::string Script(const NextLevelCase& c) {
          "click HUD/MainMenu/PlayButton\n"
          "expect_event GameplayUIController.OnPlayClicked\n"
          "autopilot\n"
-         "expect_event GameplayUIController.OnMissionComplete\n"
-         "expect_store numOfUnlockedLevels " +
-         keys +
-         "\n"
-         "expect_store currentLevelPrefs " +
-         keys +
-         "\n"
+         "expect_event GameplayUIController.OnMissionComplete\n" +
+         expectKeys +
          "click HUD/LevelCompletePanel/Window/NextButton\n"
          "wait_active World/LevelParent/" +
          c.next +
          " timeout 30\n"
          "wait 4\n"
          "expect_active HUD/MainMenu false\n"
-         "expect_active HUD/DriveCanvas true\n"
-         "expect_store numOfUnlockedLevels " +
-         keys +
-         "\n"
-         "expect_store currentLevelPrefs " +
-         keys +
-         "\n"
-         "expect_no_errors\n";
+         "expect_active HUD/DriveCanvas true\n" +
+         expectKeys + "expect_no_errors\n";
 }
 
 /// How often the report records `name` being raised.

@@ -24,6 +24,14 @@ constexpr float kCrawl = 1.5f;         // m/s: a stopped vehicle whose gas is st
 constexpr float kAtRest = 0.05f;       // m/s
 constexpr double kFewSeconds = 3.0;
 
+// The mission's events along the main street: three gates, each a checkpoint and its
+// numbered one, then the garage.
+const std::vector<std::string> kMainStreetEvents = {
+    "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredFirstCheckpoint",
+    "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredSecondCheckpoint",
+    "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredThirdCheckpoint",
+    "MissionCollider.OnMissionCompleted"};
+
 class TownStreets : public test::WorldTest {
  protected:
   /// After Next: the level opens straight into driving.
@@ -120,12 +128,7 @@ TEST_F(TownStreets, DrivingTheMainStreetToTheGarageShowsEveryTagsEffect) {
   EXPECT_LT(LetGoUntilAtRest(Key::W), kFewSeconds);
   EXPECT_NEAR(Where().x, 2.5f, 1.5f) << "it stayed in its lane";
 
-  const std::vector<std::string> expected = {
-      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredFirstCheckpoint",
-      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredSecondCheckpoint",
-      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredThirdCheckpoint",
-      "MissionCollider.OnMissionCompleted"};
-  EXPECT_EQ(EventsStartingWith("MissionCollider."), expected);
+  EXPECT_EQ(EventsStartingWith("MissionCollider."), kMainStreetEvents);
   EXPECT_EQ(EventCount("GameplayUIController.OnMissionComplete"), 1);
   EXPECT_EQ(LevelControl::checkpointCounter, 4);
   const int levels = GameManager::Instance()->PlayableLevels();
@@ -203,12 +206,7 @@ TEST_F(TownStreets, ItsAutopilotRoutePlaysItToTheGarage) {
   engine().RemoveService(autopilot.get());
   ASSERT_TRUE(autopilot->Result().finished) << "the autopilot did not finish in time";
   EXPECT_TRUE(autopilot->Result().passed) << autopilot->Result().message;
-  const std::vector<std::string> expected = {
-      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredFirstCheckpoint",
-      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredSecondCheckpoint",
-      "MissionCollider.OnEnteredCheckpoint", "MissionCollider.OnEnteredThirdCheckpoint",
-      "MissionCollider.OnMissionCompleted"};
-  EXPECT_EQ(EventsStartingWith("MissionCollider."), expected);
+  EXPECT_EQ(EventsStartingWith("MissionCollider."), kMainStreetEvents);
   EXPECT_EQ(store().GetInt(S::numOfCoins), 100) << "the coin is on its way";
   EXPECT_NE(InLevel("Mission/TrafficCone")->GetComponent<rc::Rigidbody>(), nullptr)
       << "and so is the cone";
