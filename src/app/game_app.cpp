@@ -45,8 +45,8 @@ int GameApp::Fail(const std::string& line) {
 }
 
 bool GameApp::SetUp() {
-  rc::FoldersResult folders = rc::ResolveFolders(rc::FolderEnvironment::FromProcess(),
-                                                 options_.dataDir);
+  rc::FoldersResult folders =
+      rc::ResolveFolders(rc::FolderEnvironment::FromProcess(), options_.dataDir);
   if (!folders.folders) return Fail(folders.error), false;
   folders_ = *folders.folders;
   if (std::string error = rc::CreateFolders(folders_); !error.empty()) return Fail(error), false;
@@ -67,7 +67,8 @@ bool GameApp::SetUp() {
   rc::Random::Seed(options_.seed);
 
   LaunchSettings& launch = LaunchSettings::Get();
-  if (options_.flow) launch.flow = *options_.flow == "menu" ? GameFlow::MainMenuFlow : GameFlow::DirectGame;
+  if (options_.flow)
+    launch.flow = *options_.flow == "menu" ? GameFlow::MainMenuFlow : GameFlow::DirectGame;
   if (options_.level) {
     // Playing a chosen level means the store points at it, so the game's own
     // flow builds it and advances from it.
@@ -125,6 +126,11 @@ bool GameApp::OpenWindow() {
 
 bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
   if (!OpenWindow()) return false;
+  if (options_.offscreen) {
+    // Ahead of the interface and the renderer, so that it decides before they draw.
+    pictureFrames_ = std::make_unique<PictureFrames>([this] { return FrameKept(); });
+    engine_->AddService(pictureFrames_.get());
+  }
   GameServicesOptions services;
   services.simulatedClock = SimulatedClock();
   services.window = window_.get();
@@ -144,6 +150,7 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
     Fail(error);
     return false;
   }
+  if (pictureFrames_) pictureFrames_->Drive(services_.get());
   return StartPlaythrough();
 }
 
@@ -155,8 +162,8 @@ bool GameApp::StartPlaythrough() {
     return false;
   }
   std::string error;
-  playthrough_ = MakePlaythrough(options_.autopilot, options_.script,
-                                 [this] { return log_.CountAtLeast("error"); }, error);
+  playthrough_ = MakePlaythrough(
+      options_.autopilot, options_.script, [this] { return log_.CountAtLeast("error"); }, error);
   if (!error.empty()) {
     Fail(error);
     return false;
@@ -164,13 +171,13 @@ bool GameApp::StartPlaythrough() {
   if (!playthrough_) return true;
   playthrough_->SetScreenshotHook([this](const std::string& file) { return AskForPicture(file); });
   playthrough_->onFinished = [this](const rc::ScenarioResult& result) {
-    playthroughResult_ = {{"passed", result.passed},
-                          {"message", result.message},
-                          {"steps", result.stepsRun},
-                          {"simulatedSeconds", engine_->Clock().UnscaledTime()},
-                          {"wallSeconds", std::chrono::duration<double>(
-                                              std::chrono::steady_clock::now() - wallStart_)
-                                              .count()}};
+    playthroughResult_ = {
+        {"passed", result.passed},
+        {"message", result.message},
+        {"steps", result.stepsRun},
+        {"simulatedSeconds", engine_->Clock().UnscaledTime()},
+        {"wallSeconds",
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count()}};
     if (result.passed) {
       outcome_ = "passed";
     } else {
@@ -214,11 +221,24 @@ void GameApp::TakeScriptPictures() {
   }
 }
 
-bool GameApp::ShouldStop() const {
+// Whether the run stops once `frames` frames have run (the clock as it stands).
+bool GameApp::StopsAfter(int64_t frames) const {
   if (device_->QuitRequested()) return true;
-  if (options_.frames && frames_ >= *options_.frames) return true;
+  if (options_.frames && frames >= *options_.frames) return true;
   if (options_.seconds && engine_->Clock().UnscaledTime() + 1e-9 >= *options_.seconds) return true;
   return false;
+}
+
+bool GameApp::ScreenshotDue() const {
+  return options_.screenshotEvery && engine_->Clock().UnscaledTime() + 1e-9 >= nextScreenshotAt_;
+}
+
+// Asked in the frame being run, after its updates: whether a picture is taken from it — one a
+// script asked for, a --screenshot-every picture falling due, or the --screenshot of the
+// frame that ends the run.
+bool GameApp::FrameKept() const {
+  if (!pendingPictures_.empty() || ScreenshotDue()) return true;
+  return options_.screenshot && StopsAfter(frames_ + 1);
 }
 
 void GameApp::Pace() {
@@ -256,7 +276,7 @@ void GameApp::RunFrames() {
 void GameApp::AfterFrame() {
   if (window_) HandleWindowKeys();
   TakeScriptPictures();
-  if (options_.screenshotEvery && engine_->Clock().UnscaledTime() + 1e-9 >= nextScreenshotAt_) {
+  if (ScreenshotDue()) {
     char name[32];
     std::snprintf(name, sizeof(name), "frame_%04d.png", screenshotIndex_++);
     TakeScreenshot(*options_.screenshotDir / name);
@@ -317,6 +337,7 @@ void GameApp::ShutDown() {
     settings.Save(folders_.config);
   }
   engine_.reset();
+  pictureFrames_.reset();
   playthrough_.reset();
   rc::StaticEvent::Observe(nullptr);
   services_.reset();
@@ -337,10 +358,14 @@ nlohmann::json GameApp::BuildReport() const {
   report["headless"] = options_.headless;
   if (services_) {
     const rc::RenderTotals& totals = services_->Render().Totals();
-    report["render"] = {{"frames", totals.frames},
-                        {"cpuMillisecondsMean", totals.frames ? totals.cpuMillisecondsSum / static_cast<double>(totals.frames) : 0.0},
-                        {"cpuMillisecondsMax", totals.cpuMillisecondsMax},
-                        {"drawCallsMean", totals.frames ? static_cast<double>(totals.drawCallsSum) / static_cast<double>(totals.frames) : 0.0}};
+    report["render"] = {
+        {"frames", totals.frames},
+        {"cpuMillisecondsMean",
+         totals.frames ? totals.cpuMillisecondsSum / static_cast<double>(totals.frames) : 0.0},
+        {"cpuMillisecondsMax", totals.cpuMillisecondsMax},
+        {"drawCallsMean", totals.frames ? static_cast<double>(totals.drawCallsSum) /
+                                              static_cast<double>(totals.frames)
+                                        : 0.0}};
   }
   report["seed"] = options_.seed;
 
@@ -367,7 +392,8 @@ nlohmann::json GameApp::BuildReport() const {
   report["store"] = store;
 
   nlohmann::json lines = nlohmann::json::array();
-  for (const auto& line : log_.Lines()) lines.push_back({{"level", line.level}, {"text", line.text}});
+  for (const auto& line : log_.Lines())
+    lines.push_back({{"level", line.level}, {"text", line.text}});
   report["log"] = lines;
   report["errorsLogged"] = log_.CountAtLeast("error");
   return report;

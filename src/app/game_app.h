@@ -2,8 +2,9 @@
 // GameApp: one run of the game. It sets up the folders, the log, the store,
 // the device and the engine with its services, loads the boot scene and runs
 // frames — on the wall clock with a window, or on a simulated clock (1/60 s a
-// frame) headless — until the player quits or a --seconds/--frames limit is
-// reached. At exit it checkpoints the store and writes the report.
+// frame) headless and offscreen — until the player quits or a --seconds/--frames
+// limit is reached. Offscreen it draws only the frames it takes pictures of. At
+// exit it checkpoints the store and writes the report.
 
 #include <chrono>
 #include <memory>
@@ -14,12 +15,13 @@
 
 #include "app/log_capture.h"
 #include "app/options.h"
+#include "app/picture_frames.h"
 #include "core/game_services.h"
-#include "platform/scenario/service.h"
-#include "platform/render/window.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/engine/engine.h"
+#include "platform/render/window.h"
+#include "platform/scenario/service.h"
 #include "platform/store/store.h"
 
 namespace roadcrew {
@@ -45,7 +47,10 @@ class GameApp {
   void TakeScriptPictures();
   void HandleWindowKeys();
   void RunFrames();
-  bool ShouldStop() const;
+  bool ShouldStop() const { return StopsAfter(frames_); }
+  bool StopsAfter(int64_t frames) const;
+  bool ScreenshotDue() const;
+  bool FrameKept() const;
   void Pace();
   void ShutDown();
   nlohmann::json BuildReport() const;
@@ -60,6 +65,7 @@ class GameApp {
   std::unique_ptr<rc::Window> window_;
   std::unique_ptr<GameServices> services_;
   std::unique_ptr<rc::ScenarioService> playthrough_;
+  std::unique_ptr<PictureFrames> pictureFrames_;  // offscreen runs only
   nlohmann::json playthroughResult_;
   double nextScreenshotAt_ = 0.0;
   int screenshotIndex_ = 0;

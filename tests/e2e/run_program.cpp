@@ -66,6 +66,13 @@ pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::
   return pid;
 }
 
+std::map<std::string, std::string> OffscreenEnvironment() {
+  return {{"SDL_VIDEODRIVER", "offscreen"},
+          {"SDL_AUDIODRIVER", "dummy"},
+          {"LP_NUM_THREADS", "2"},
+          {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}};
+}
+
 ProgramRun RunProgram(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env,
                       const std::vector<std::string>& wrapper) {

@@ -30,6 +30,12 @@ pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::
                    const std::map<std::string, std::string>& env = {},
                    const std::vector<std::string>& wrapper = {});
 
+/// The environment of an offscreen run: SDL's offscreen video and silent audio, llvmpipe held
+/// to two raster threads as on a small machine, and no leak checks — the GL driver leaves a few
+/// allocations of its own behind after the program has unloaded it, where a sanitizer build
+/// can no longer tell them by module; leak checks of the program stay with its headless runs.
+std::map<std::string, std::string> OffscreenEnvironment();
+
 nlohmann::json ReadJson(const std::filesystem::path& file);
 
 /// A fresh temporary folder, removed by the destructor.

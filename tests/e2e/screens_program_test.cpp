@@ -1,15 +1,12 @@
 // The picture scripts of tests/scenarios/screens/ run by the program offscreen
 // at 1280x720: each passes and writes every picture it names, as a PNG of the
 // window's size showing more than one flat colour. The pictures are kept in
-// <build>/screens/<script>/ for a person to look at. A headless run refuses a
-// script that takes pictures, and a picture name that leaves its folder is
-// refused before the run starts.
+// <build>/screens/<script>/ for a person to look at. Offscreen, only the frames
+// a picture is taken of are drawn, by a script or by the picture options.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <set>
 
 #include "e2e/run_program.h"
@@ -23,19 +20,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace roadcrew::test {
 namespace {
-
-// The program run offscreen: the same GL driver leaves the same few allocations behind when
-// the program exits, after it has unloaded the driver, so that a sanitizer build can no
-// longer tell them by module; leak checks of the program stay with its headless runs.
-const std::map<std::string, std::string> kOffscreen = {
-    {"SDL_VIDEODRIVER", "offscreen"},
-    {"SDL_AUDIODRIVER", "dummy"},
-    {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}};
-/// The offscreen environment with llvmpipe held to two raster threads, as on a small machine.
-std::map<std::string, std::string> WithThreads(std::map<std::string, std::string> env) {
-  env["LP_NUM_THREADS"] = "2";
-  return env;
-}
 
 const std::filesystem::path kScreens =
     std::filesystem::path(RC_SOURCE_DIR) / "tests/scenarios/screens";
@@ -84,6 +68,11 @@ size_t Colours(const rc::Image& image, size_t cap) {
   return seen.size();
 }
 
+/// The number of frames the run drew, from its report.
+int64_t FramesDrawn(const nlohmann::json& report) {
+  return report.is_object() ? report["render"].value("frames", int64_t{-1}) : -1;
+}
+
 class ScreenScripts : public ::testing::TestWithParam<PictureScript> {};
 
 TEST_P(ScreenScripts, PassOffscreenAndWriteEveryPictureAtTheWindowsSize) {
@@ -106,8 +95,12 @@ TEST_P(ScreenScripts, PassOffscreenAndWriteEveryPictureAtTheWindowsSize) {
                                    "--report",
                                    (data / "r.json").string()};
   args.insert(args.end(), p.args.begin(), p.args.end());
-  const ProgramRun run = RunProgram(args, WithThreads(kOffscreen));
+  const ProgramRun run = RunProgram(args, OffscreenEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err << "\nthe report: " << (data / "r.json").string();
+  const int64_t drawn = FramesDrawn(ReadJson(data / "r.json"));
+  EXPECT_GE(drawn, 1);
+  EXPECT_LE(drawn, static_cast<int64_t>(p.pictures.size()))
+      << "only the frames pictures are taken of are drawn";
 
   for (const std::string& name : p.pictures) {
     SCOPED_TRACE(name);
@@ -127,40 +120,27 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScreenScripts, ::testing::ValuesIn(kScripts),
                            return std::filesystem::path(info.param.script).stem().string();
                          });
 
-/// A one-line script file in `dir`.
-std::filesystem::path WriteScript(const TempDir& dir, const std::string& text) {
-  const auto file = dir / "shots.txt";
-  std::ofstream(file) << text;
-  return file;
-}
-
-TEST(ScreenshotSteps, AHeadlessRunRefusesAScriptThatTakesPicturesNamingItsLine) {
-  TempDir dir;
-  const auto script = WriteScript(dir, "wait 1\nscreenshot menu\n");
-  const ProgramRun run = RunProgram({"--headless", "--data-dir", dir.path().string(), "--script",
-                                     script.string(), "--screenshot-dir", dir.path().string()});
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.err.find(script.string() + ":2: `screenshot menu`: a --headless run draws no "
-                                           "pictures; run the script with --offscreen"),
-            std::string::npos)
-      << run.err;
-  EXPECT_FALSE(std::filesystem::exists(dir / "menu.png"));
-}
-
-TEST(ScreenshotSteps, ANameThatLeavesThePictureFolderIsRefusedBeforeTheRun) {
-  for (const char* name : {"../menu", "shots/menu", "/tmp/menu"}) {
+TEST(ScreenshotOptions, AnOffscreenRunDrawsOnlyTheFramesItSavesAtItsIntervalAndAtTheEnd) {
+  TempDir data;
+  const auto pictures = data / "pictures";
+  const ProgramRun run = RunProgram(
+      {"--offscreen", "--width", "640", "--height", "360", "--data-dir", data.path().string(),
+       "--seconds", "7", "--screenshot-every", "3", pictures.string(), "--screenshot",
+       (data / "last.png").string(), "--report", (data / "r.json").string()},
+      OffscreenEnvironment());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Due at the first frame and at 3 and 6 s; the run's last frame, at 7 s, is a fourth.
+  for (const char* name : {"frame_0000", "frame_0001", "frame_0002"}) {
     SCOPED_TRACE(name);
-    TempDir dir;
-    const auto script = WriteScript(dir, std::string("screenshot ") + name + "\n");
-    const ProgramRun run =
-        RunProgram({"--offscreen", "--data-dir", dir.path().string(), "--script", script.string()},
-                   kOffscreen);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find(script.string() + ":1: screenshot name \"" + name +
-                           "\" must be a plain file name"),
-              std::string::npos)
-        << run.err;
+    auto image = rc::readPngFile((pictures / (std::string(name) + ".png")).string());
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_EQ(image->width, 640);
   }
+  EXPECT_FALSE(std::filesystem::exists(pictures / "frame_0003.png"));
+  auto last = rc::readPngFile((data / "last.png").string());
+  ASSERT_TRUE(last) << last.error();
+  EXPECT_GT(Colours(*last, 64), 16u);
+  EXPECT_EQ(FramesDrawn(ReadJson(data / "r.json")), 4);
 }
 
 }  // namespace

@@ -183,11 +183,13 @@ void RenderService::SetSky(const SkyPreset& preset) {
 }
 
 void RenderService::Render() {
-  if (!drawing_) return;
+  // Headless nothing is ever drawn, so nothing needs to be kept in step.
+  if (!drawing_ && !window_) return;
   if (framePending_) Present();
   frameSeconds_ = Time::deltaTime();
   for (std::size_t i = 0; i < proxies_.size(); ++i) proxies_[i]->SyncRender(*this);
   server_->updateParticles(frameSeconds_);
+  if (!drawing_) return;
   if (window_) frameSize_ = window_->drawableSize();
   server_->render(frameSize_);
   frameDrawn_ = true;

@@ -90,8 +90,11 @@ class RenderService final : public EngineService {
   /// Syncs the components, advances particles by the frame's unscaled time,
   /// draws at the window's drawable size and writes requested screenshots.
   void Render() override;
-  /// With drawing off (a headless run: nothing is ever seen) Render keeps no
-  /// server objects in step and plans no frame.
+  /// With drawing off Render plans and draws no frame. With a window it still
+  /// keeps the server objects in step and advances particles, so that the next
+  /// frame drawn shows what it would have with every frame drawn (an offscreen
+  /// run draws only the frames it takes pictures of); headless, where nothing
+  /// is ever seen, it keeps nothing in step.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
   /// Shows the frame drawn by Render() (swaps the window's buffers).
   void Present();

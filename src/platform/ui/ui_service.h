@@ -54,8 +54,9 @@ class UiService final : public EngineService {
   /// The framebuffer size the canvases fill, pixels. Until it is set, the
   /// render server's last frame size is used, or 1280x720.
   void SetScreenSize(glm::ivec2 pixels) { screenSize_ = pixels; }
-  /// With drawing off (a headless run: nothing is ever seen) Render lays out
-  /// only, for the next frame's pointers, and builds no triangles.
+  /// With drawing off (a headless run, or a frame an offscreen run takes no
+  /// picture of) Render builds no triangles; the layout of the frame's start
+  /// serves the next frame's pointers.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
   glm::ivec2 ScreenSize() const;
 

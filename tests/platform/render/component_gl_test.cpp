@@ -201,6 +201,41 @@ TEST_F(ComponentGl, TextReadsLeftToRightLookingAlongZ) {
   (void)camera;
 }
 
+// A frame drawn after frames that were not (an offscreen run draws only the frames it takes
+// pictures of) shows what drawing every frame shows: the undrawn frames still advanced the
+// particles the emitter spawned and kept the server in step.
+TEST_F(ComponentGl, AFrameDrawnAfterUndrawnOnesShowsWhatDrawingEveryFrameShows) {
+  constexpr int kFrames = 45;
+  auto lastFrame = [this](bool drawEveryFrame) {
+    GameObject* eye = engine_->GetWorld().CreateGameObject("Eye");
+    eye->transform().SetPosition({0, 1, -4});
+    eye->transform().LookAt({0, 1, 0});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    auto* smoke =
+        engine_->GetWorld().CreateGameObject("Emitter")->AddComponent<rc::ParticleSystem>();
+    render_->SetDrawing(drawEveryFrame);
+    for (int i = 1; i < kFrames; ++i) Frame();
+    render_->SetDrawing(true);
+    EXPECT_GT(smoke->particleCount(), 3);
+    return Frame();
+  };
+  const Image everyFrame = lastFrame(true);
+  TearDown();
+  SetUp();
+  const Image lastOnly = lastFrame(false);
+  ASSERT_FALSE(everyFrame.empty());
+  ASSERT_EQ(lastOnly.pixels.size(), everyFrame.pixels.size());
+  int lit = 0, differing = 0;
+  for (size_t i = 0; i < everyFrame.pixels.size(); i += 4) {
+    lit += everyFrame.pixels[i] > 60;
+    differing += std::abs(int(everyFrame.pixels[i]) - int(lastOnly.pixels[i])) > 8;
+  }
+  EXPECT_GT(lit, 200) << "the particles show";
+  EXPECT_LT(differing, 20) << "of " << lit << " lit pixels";
+}
+
 // The showcase scene from content: ground, road, buildings, a box car with
 // shadows under a city sky, at the game's window size. The picture is kept
 // in render_test_output for people to look at; the checks catch a black,
