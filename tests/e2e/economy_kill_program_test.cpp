@@ -2,11 +2,11 @@
 // the program is killed with SIGKILL in the middle of the count, and the next start finds the
 // whole credit in the store — the same balance as a run of the same scenario left to finish.
 //
-// The killed run is paced at half real time (--speed 0.5), which leaves a loaded machine room
-// to keep the pace. It is killed a fixed time after an event that its analytics queue records
-// on the way to the count (the queue is fsynced per event, so the moment is seen from outside
-// at once); the time falls late in the count that follows, so a run that falls behind its
-// pace is still killed after the count has begun.
+// Both runs play at full simulation speed. The moment of the kill is read from the store
+// itself: the test copies the store file and its journal as they stand on disk — exactly what
+// a kill at that moment leaves — and opens the copy as the game opens its store, until it holds
+// the credit, which the game writes as the count-up begins. The killed run plays the scenario
+// with a long wait after it, so that it is still running, counting, when the kill comes.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,7 +16,6 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/run_program.h"
@@ -28,35 +27,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kStartingCoins = 5000;
-constexpr double kPace = 0.5;  // simulated seconds per wall second of the killed run
 
 struct KillCase {
   const char* name;
   const char* script;  // in tests/scenarios/economy/
   std::vector<std::string> args;
-  const char* marker;  // a Firebase event the run records on its way to the count-up
-  double killAfter;    // simulated seconds after the marker: late in the count
-  int credit;          // coins the count-up credits over the starting balance; 0: a drawn prize
+  int credit;  // coins the count-up credits over the starting balance; 0: a drawn prize
 };
 
-// The marker-to-count times follow from the flows: the coin reward counts from 1 s after its
-// grant for 1.9 s; the panel's double counts from its grant for 1.9 s, the level double for
-// about 2.1 s (the reward, then 5,000 coins at 50 a frame); the spin wheel turns 5 s and
-// celebrates 3 s before its prize reaches the panel, which counts it from 1 s later; the
-// daily claim follows the refused video by three clicks and counts 1.9 s; the fortune wheel
-// turns 5 s and announces 3 s before its prize is collected and counted for 1.5 s.
 // clang-format off
 const KillCase kCases[] = {
-    {"CoinReward", "coins_reward.txt", {}, "Rewarded_GetCoins", 2.5, 1000},
-    {"CoinRewardDouble", "coins_reward_double.txt", {}, "Rewarded_Double_Reward", 1.5,
-     kStartingCoins + 2000},
-    {"LevelCompleteDouble", "level_complete_double.txt", {"--level", "3"},
-     "Rewarded_DoubleScore_LevelComplete", 1.6, kStartingCoins},
-    {"SpinWheelPrize", "spin_wheel.txt", {}, "Rewarded_SpinWheel", 10.5, 0},
-    {"DailyRewardClaim", "daily_reward.txt", {"--ad-fill", "never"}, "No_Rewarded_Avaliable",
-     1.5, 100},
-    {"FortuneWheelPrize", "fortune_wheel.txt", {"--ad-fill", "never"}, "No_Rewarded_Avaliable",
-     9.2, 3000},
+    {"CoinReward", "coins_reward.txt", {}, 1000},
+    {"CoinRewardDouble", "coins_reward_double.txt", {}, kStartingCoins + 2000},
+    {"LevelCompleteDouble", "level_complete_double.txt", {"--level", "3"}, kStartingCoins},
+    {"SpinWheelPrize", "spin_wheel.txt", {}, 0},
+    {"DailyRewardClaim", "daily_reward.txt", {"--ad-fill", "never"}, 100},
+    {"FortuneWheelPrize", "fortune_wheel.txt", {"--ad-fill", "never"}, 3000},
 };
 // clang-format on
 
@@ -72,11 +58,34 @@ void PrepareStore(const std::filesystem::path& dataDir) {
   opened.store->SetInt("numOfCoins", kStartingCoins);
 }
 
-std::vector<std::string> ScenarioArgs(const KillCase& c, const std::filesystem::path& dataDir) {
+std::vector<std::string> ScenarioArgs(const KillCase& c, const std::filesystem::path& dataDir,
+                                      const std::filesystem::path& script) {
   std::vector<std::string> args = {"--headless", "--data-dir", dataDir.string(), "--script",
-                                   ScriptPath(c.script)};
+                                   script.string()};
   args.insert(args.end(), c.args.begin(), c.args.end());
   return args;
+}
+
+/// The case's scenario with a long wait after its last step, written into `dir`.
+std::filesystem::path HeldOpen(const KillCase& c, const TempDir& dir) {
+  const auto held = dir / c.script;
+  std::ofstream(held) << std::ifstream(ScriptPath(c.script)).rdbuf() << "\nwait 600\n";
+  return held;
+}
+
+/// The balance a kill at this moment would leave: the store file and its journal as they
+/// stand on disk, copied into `scratch` (the journal first, so that a checkpoint between the
+/// copies leaves an older state, never a torn one) and opened as the game opens its store.
+/// -1 while the copy holds no balance.
+int CoinsOnDisk(const std::filesystem::path& dataDir, const std::filesystem::path& scratch) {
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch);
+  std::error_code ec;
+  for (const char* name : {"store.db-wal", "store.db"}) {
+    std::filesystem::copy_file(dataDir / name, scratch / name, ec);
+  }
+  rc::StoreOpenResult opened = rc::Store::Open(scratch / "store.db");
+  return opened.store ? static_cast<int>(opened.store->GetInt("numOfCoins", -1)) : -1;
 }
 
 /// The balance the store holds, read by starting the program on it for a moment.
@@ -90,16 +99,6 @@ int StoredCoins(const std::filesystem::path& dataDir) {
   return r["store"]["numOfCoins"]["value"].get<int>();
 }
 
-/// Whether the queue file records an event whose name starts with `marker`.
-bool Recorded(const std::filesystem::path& queue, const std::string& marker) {
-  std::ifstream in(queue);
-  const std::string needle = "\"name\":\"" + marker;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find(needle) != std::string::npos) return true;
-  }
-  return false;
-}
-
 class EconomyKill : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(EconomyKill, AKillInTheMiddleOfTheCountLosesNoCoins) {
@@ -109,7 +108,7 @@ TEST_P(EconomyKill, AKillInTheMiddleOfTheCountLosesNoCoins) {
   TempDir finished;
   PrepareStore(finished.path());
   const auto report = finished / "r.json";
-  std::vector<std::string> args = ScenarioArgs(c, finished.path());
+  std::vector<std::string> args = ScenarioArgs(c, finished.path(), ScriptPath(c.script));
   args.insert(args.end(), {"--report", report.string()});
   ProgramRun run = RunProgram(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -123,25 +122,25 @@ TEST_P(EconomyKill, AKillInTheMiddleOfTheCountLosesNoCoins) {
     EXPECT_GT(credited, kStartingCoins) << "the wheel paid its prize";
   }
 
-  // The same scenario killed in the middle of its count-up.
+  // The same scenario killed as soon as the store on disk holds the credit.
   TempDir killed;
   PrepareStore(killed.path());
-  std::vector<std::string> paced = ScenarioArgs(c, killed.path());
-  paced.insert(paced.end(), {"--speed", std::to_string(kPace)});
-  const pid_t pid = StartProgram(paced, killed.path());
+  const pid_t pid =
+      StartProgram(ScenarioArgs(c, killed.path(), HeldOpen(c, killed)), killed.path());
   ASSERT_GT(pid, 0);
-  const auto queue = killed / "analytics-firebase.jsonl";
-  const auto deadline = Clock::now() + std::chrono::seconds(240);
-  bool seen = false;
-  while (!seen && Clock::now() < deadline) {
-    seen = Recorded(queue, c.marker);
-    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (seen) std::this_thread::sleep_for(std::chrono::duration<double>(c.killAfter / kPace));
-  ::kill(pid, SIGKILL);
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  int onDisk = -1;
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(seen) << c.marker << " never recorded";
+  bool running = true;
+  while (running && onDisk != credited && Clock::now() < deadline) {
+    onDisk = CoinsOnDisk(killed.path(), killed / "copy");
+    running = ::waitpid(pid, &status, WNOHANG) == 0;
+  }
+  if (running) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ASSERT_EQ(onDisk, credited) << "the credit never reached the store";
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
       << "the run had ended before it was killed";
 
