@@ -75,30 +75,114 @@ function(rc_add_library name)
   rc_apply_common(${name})
 endfunction()
 
-# rc_add_test(NAME SOURCES ... DEPS ...)
-# A GoogleTest program registered with ctest, run from the source tree so that
-# tests find content/ and their fixtures by relative path.
-function(rc_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  rc_wrap_deps(deps ${ARG_DEPS})
-  target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
+# Test sets, named by ctest labels, so that each can be run on purpose (`ctest -L unit`):
+#   unit      one folder's code in process over small fixtures: the fast set
+#   scene     the game in process over the real content (scenes, levels, templates)
+#   e2e       the built program, run as a player or CI runs it
+#   kill      processes killed with SIGKILL at chosen or random moments
+#   gl        real OpenGL (Mesa llvmpipe through SDL's offscreen driver)
+#   pictures  whole scripts drawn for people to look at; the sanitizer build leaves them
+#             out, since they check what is drawn and the release build draws the same
+#   bench     the benchmark programs start and list their benchmarks
+set(RC_TEST_LABELS unit scene e2e kill gl pictures bench)
+
+# Longest a single test may run, in seconds; the sanitizers slow everything down about
+# threefold.
+set(RC_TEST_TIMEOUT 60)
+if(RC_SANITIZE)
+  set(RC_TEST_TIMEOUT 180)
+endif()
+
+function(rc_check_labels)
+  foreach(label ${ARGN})
+    if(NOT label IN_LIST RC_TEST_LABELS)
+      message(FATAL_ERROR "unknown test label '${label}': use one of ${RC_TEST_LABELS}")
+    endif()
+  endforeach()
+endfunction()
+
+# The test files of one folder compile as one (a unity build): a test file costs mostly the
+# headers and templates it shares with its neighbours, so compiling them together costs
+# a third as much. Each file's internal names must then differ from those of the other
+# files in its folder.
+function(rc_unity_by_folder target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE)
+    get_filename_component(folder ${path} DIRECTORY)
+    file(RELATIVE_PATH group ${CMAKE_SOURCE_DIR} ${folder})
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+function(rc_apply_test_flags target)
+  rc_apply_flags(${target})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE
     RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RC_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  rc_apply_flags(${name})
-  target_precompile_headers(${name} REUSE_FROM rc_test_pch)
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+  target_precompile_headers(${target} REUSE_FROM rc_test_pch)
+  rc_unity_by_folder(${target})
+endfunction()
+
+# rc_add_test_support(NAME SOURCES ... DEPS ...)
+# Fixtures and helpers that more than one test program uses, compiled once: a program names
+# them as SUPPORT and gets all their objects (they may register components), and links
+# their DEPS itself.
+function(rc_add_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  rc_wrap_deps(deps ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock)
+  rc_apply_test_flags(${name})
+endfunction()
+
+# rc_add_test(NAME SOURCES ... DEPS ... [SUPPORT ...] [LABELS ...] [RUNS_PROGRAM])
+# A GoogleTest program registered with ctest, one ctest test per test case, run from the
+# source tree so that tests find content/ and their fixtures by relative path. SUPPORT
+# names test support it is built with; LABELS are its test sets (default unit);
+# RUNS_PROGRAM: its tests start the roadcrew program, which RC_PROGRAM names. Test names
+# never carry parameter values (which may be raw bytes that change from build to build):
+# a parameterised case is named by its name generator, or by its index.
+function(rc_add_test name)
+  cmake_parse_arguments(ARG "RUNS_PROGRAM" "" "SOURCES;DEPS;SUPPORT;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  rc_check_labels(${ARG_LABELS})
+  if(RC_SANITIZE AND "pictures" IN_LIST ARG_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  foreach(support ${ARG_SUPPORT})
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${support}>)
+  endforeach()
+  rc_wrap_deps(deps ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+  rc_apply_test_flags(${name})
+  if(ARG_RUNS_PROGRAM)
+    add_dependencies(${name} roadcrew)
+    target_compile_definitions(${name} PRIVATE RC_PROGRAM="$<TARGET_FILE:roadcrew>")
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+    NO_PRETTY_VALUES
+    PROPERTIES TIMEOUT ${RC_TEST_TIMEOUT})
+  # Discovery passes properties on as a flat list, which splits a list of labels; they are
+  # set by a script ctest reads after the discovered tests.
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${label_script} "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
 # rc_add_bench(NAME SOURCES ... DEPS ...)
+# A Google Benchmark program. Measuring takes minutes and is done on purpose (run the
+# program); ctest checks that it starts and lists its benchmarks, so that a program that
+# no longer builds or registers is found at once.
 function(rc_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -107,6 +191,11 @@ function(rc_add_bench name)
   target_link_libraries(${name} PRIVATE ${deps} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   rc_apply_common(${name})
+  add_test(NAME Bench.${name}.ListsItsBenchmarks
+    COMMAND ${name} --benchmark_list_tests=true
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(Bench.${name}.ListsItsBenchmarks PROPERTIES
+    LABELS bench TIMEOUT ${RC_TEST_TIMEOUT} PASS_REGULAR_EXPRESSION "[A-Za-z]")
 endfunction()
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt,

@@ -289,12 +289,6 @@ std::vector<std::string> AnalyticsLog(const json& report) {
   return lines;
 }
 
-int Raised(const json& report, const std::string& name) {
-  int count = 0;
-  for (const json& e : report["events"]) count += e["event"] == name;
-  return count;
-}
-
 /// Runs the program in a network namespace of its own, which has no interface up.
 ProgramRun RunOffline(const std::vector<std::string>& args) {
   return RunProgram(args, {}, {kUnshare, "-n"});

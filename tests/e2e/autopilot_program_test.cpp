@@ -1,8 +1,8 @@
 // Every level of the game's level list played headless by the program's own autopilot, from
-// the boot scene through Play to the level-complete panel, each level in its own process and
-// all of them at once; and the scenario scripts a person runs with --script. Each run's report
-// must name the outcome, the mission events in the order they were raised, the level keys the
-// completion leaves and the simulated and wall-clock time it took, with no error logged. A
+// the boot scene through Play to the level-complete panel, each level a test of its own run
+// in its own process, unpaced; and the scenario scripts a person runs with --script. Each run's
+// report must name the outcome, the mission events in the order they were raised, the level keys
+// the completion leaves and the simulated and wall-clock time it took, with no error logged. A
 // failing run keeps its report and log under the build folder and prints where they are.
 
 #include <gtest/gtest.h>
@@ -120,41 +120,61 @@ int StoreInt(const nlohmann::json& report, const char* key) {
   return entry.is_object() ? entry["value"].get<int>() : -1;
 }
 
-TEST(Autopilot, EveryBuiltLevelIsPlayedFromPlayToTheCompletePanel) {
-  const std::vector<std::string> levels = AllLevels();
-  ASSERT_GE(levels.size(), 2u) << "the level list has the placeholder and at least one level";
-  const int last = static_cast<int>(levels.size()) - 1;
+// Each level of the list is a test of its own, so that the levels are played in parallel
+// processes as ctest runs its tests, each named after its level.
+struct ListedLevel {
+  int number;
+  std::string name;  // "levels/TownStreets"
+  int last;          // the number of the last level of the list
+};
 
-  std::vector<std::future<Played>> runs;
-  for (int n = 1; n <= last; ++n) {
-    runs.push_back(std::async(std::launch::async, Play, "autopilot-level-" + std::to_string(n), n,
-                              std::vector<std::string>{"--autopilot"}));
-  }
-  for (int n = 1; n <= last; ++n) {
-    const Played played = runs[static_cast<size_t>(n - 1)].get();
-    SCOPED_TRACE("level " + std::to_string(n) + " (" + levels[static_cast<size_t>(n)] + ")" +
-                 (played.kept.empty() ? "" : ", report in " + played.kept.string()));
-    const auto row = Table().find(levels[static_cast<size_t>(n)]);
-    ASSERT_NE(row, Table().end()) << "every level needs its row in this table";
-    const nlohmann::json& r = played.report;
-    ASSERT_TRUE(r.is_object()) << played.run.err;
-    EXPECT_EQ(played.run.exitCode, 0) << played.run.err;
-    EXPECT_EQ(r["outcome"], "passed") << r["playthrough"].dump();
-    EXPECT_TRUE(r["playthrough"]["passed"].get<bool>()) << r["playthrough"]["message"];
-    EXPECT_EQ(MissionEvents(r), row->second);
-    // Completing the last level starts the game again at level 1.
-    const int next = n < last ? n + 1 : 1;
-    EXPECT_EQ(StoreInt(r, "numOfUnlockedLevels"), next);
-    EXPECT_EQ(StoreInt(r, "currentLevelPrefs"), next);
-    EXPECT_EQ(r["errorsLogged"], 0);
-    const double simulated = r["playthrough"]["simulatedSeconds"].get<double>();
-    const double wall = r["playthrough"]["wallSeconds"].get<double>();
-    EXPECT_GT(simulated, 5.0) << "the boot scene alone takes five seconds";
-    EXPECT_GT(wall, 0.0);
-    std::printf("level %d: %.1f s simulated in %.1f s of wall-clock time (%.0fx)\n", n, simulated,
-                wall, simulated / wall);
-  }
+std::vector<ListedLevel> ListedLevels() {
+  const std::vector<std::string> levels = AllLevels();
+  std::vector<ListedLevel> listed;
+  const int last = static_cast<int>(levels.size()) - 1;
+  for (int n = 1; n <= last; ++n) listed.push_back({n, levels[static_cast<size_t>(n)], last});
+  return listed;
 }
+
+void PrintTo(const ListedLevel& level, std::ostream* os) {
+  *os << level.number << " " << level.name;
+}
+
+class EveryLevel : public ::testing::TestWithParam<ListedLevel> {};
+
+TEST_P(EveryLevel, IsPlayedByTheAutopilotFromPlayToTheCompletePanel) {
+  const ListedLevel& level = GetParam();
+  const int n = level.number;
+  const Played played = Play("autopilot-level-" + std::to_string(n), n, {"--autopilot"});
+  SCOPED_TRACE(played.kept.empty() ? "" : "report in " + played.kept.string());
+  const auto row = Table().find(level.name);
+  ASSERT_NE(row, Table().end()) << "every level needs its row in this table";
+  const nlohmann::json& r = played.report;
+  ASSERT_TRUE(r.is_object()) << played.run.err;
+  EXPECT_EQ(played.run.exitCode, 0) << played.run.err;
+  EXPECT_EQ(r["outcome"], "passed") << r["playthrough"].dump();
+  EXPECT_TRUE(r["playthrough"]["passed"].get<bool>()) << r["playthrough"]["message"];
+  EXPECT_EQ(MissionEvents(r), row->second);
+  // Completing the last level starts the game again at level 1.
+  const int next = n < level.last ? n + 1 : 1;
+  EXPECT_EQ(StoreInt(r, "numOfUnlockedLevels"), next);
+  EXPECT_EQ(StoreInt(r, "currentLevelPrefs"), next);
+  EXPECT_EQ(r["errorsLogged"], 0);
+  const double simulated = r["playthrough"]["simulatedSeconds"].get<double>();
+  const double wall = r["playthrough"]["wallSeconds"].get<double>();
+  EXPECT_GT(simulated, 5.0) << "the boot scene alone takes five seconds";
+  EXPECT_GT(wall, 0.0);
+  std::printf("level %d: %.1f s simulated in %.1f s of wall-clock time (%.0fx)\n", n, simulated,
+              wall, simulated / wall);
+}
+
+// Named "<number>_<level>", e.g. 1_TownStreets.
+INSTANTIATE_TEST_SUITE_P(Autopilot, EveryLevel, ::testing::ValuesIn(ListedLevels()),
+                         [](const auto& info) {
+                           const std::string& name = info.param.name;
+                           return std::to_string(info.param.number) + "_" +
+                                  name.substr(name.rfind('/') + 1);
+                         });
 
 // The scenario files a person runs with --script, with the level each is written for.
 TEST(Scripts, TheWorkshopBeforeThePickAndTheParkingTorqueHold) {

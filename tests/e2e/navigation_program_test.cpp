@@ -59,12 +59,6 @@ std::string Script(const NextLevelCase& c) {
 }
 
 /// How often the report records `name` being raised.
-int Raised(const nlohmann::json& report, const std::string& name) {
-  int n = 0;
-  for (const auto& e : report["events"]) n += e["event"] == name;
-  return n;
-}
-
 class NextLevel : public ::testing::TestWithParam<NextLevelCase> {};
 
 TEST_P(NextLevel, NextOnTheCompletePanelBuildsTheFollowingLevelWithTheKeysAdvanced) {

@@ -66,6 +66,12 @@ pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::
   return pid;
 }
 
+int Raised(const nlohmann::json& report, const std::string& name) {
+  int count = 0;
+  for (const auto& e : report["events"]) count += e["event"] == name;
+  return count;
+}
+
 std::map<std::string, std::string> OffscreenEnvironment() {
   return {{"SDL_VIDEODRIVER", "offscreen"},
           {"SDL_AUDIODRIVER", "dummy"},

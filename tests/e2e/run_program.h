@@ -38,6 +38,9 @@ std::map<std::string, std::string> OffscreenEnvironment();
 
 nlohmann::json ReadJson(const std::filesystem::path& file);
 
+/// How many times a run's report records the game event `name`.
+int Raised(const nlohmann::json& report, const std::string& name);
+
 /// A fresh temporary folder, removed by the destructor.
 class TempDir {
  public:

@@ -7,13 +7,20 @@
 
 #include "analytics/ab_test_controller.h"
 #include "analytics/data_qn.h"
+#include "core/static_variables.h"
 #include "economy/fuel_controller.h"
 #include "hud/gameplay_ui_controller.h"
 #include "platform/device/clock.h"
 #include "platform/scene/template.h"
+#include "platform/store/prefs.h"
 #include "support/game_fixture.h"
 
 namespace roadcrew::test {
+
+/// The coin balance the store holds.
+inline int Coins() {
+  return static_cast<int>(rc::Prefs::GetInt(StaticVariables::numOfCoins));
+}
 
 class EconomyTest : public GameTest {
  protected:

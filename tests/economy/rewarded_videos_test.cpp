@@ -11,6 +11,7 @@
 #include "analytics/ab_test_controller.h"
 #include "analytics/data_qn.h"
 #include "core/static_variables.h"
+#include "economy/economy_fixture.h"
 #include "missions/mission_collider.h"
 #include "platform/ads/toast.h"
 #include "platform/device/clock.h"
@@ -37,10 +38,6 @@ struct KindCase {
   double settle;
   std::function<void()> expectPaid;
 };
-
-int Coins() {
-  return static_cast<int>(rc::Prefs::GetInt(S::numOfCoins));
-}
 
 const KindCase kKinds[] = {
     {"LevelCompleteDouble",
@@ -166,7 +163,9 @@ TEST_P(RewardedVideos, WithNoVideoTheToastShowsAndNothingIsPaid) {
   EXPECT_EQ(rc::Prefs::GetInt(S::fuelQuantity), c.kind == 1 ? 20 : 40);
 }
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RewardedVideos, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -36,7 +36,6 @@ class RewardsTest : public EconomyTest {
     Data_Qn::RewardedAdWatched();
     Data_Qn::RewardedAdWatched();  // a second notification of the same video pays nothing
   }
-  int Coins() { return rc::Prefs::GetInt(S::numOfCoins); }
   int shown_ = 0;
 };
 

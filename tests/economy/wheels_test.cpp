@@ -20,10 +20,6 @@ namespace {
 
 using S = StaticVariables;
 
-int Coins() {
-  return rc::Prefs::GetInt(S::numOfCoins);
-}
-
 class SpinWheelTest : public EconomyTest {
  protected:
   void SetUp() override {

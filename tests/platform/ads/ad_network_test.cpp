@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "ad_ids.h"
+
 namespace rc {
 namespace {
 
-const std::string kKey(86, 'k');
-const std::string kInter = "0123456789abcdef";
+using test::kBanner;
+using test::kInter;
+using test::kKey;
 const std::string kRewarded = "fedcba9876543210";
-const std::string kBanner = "00000000000000bb";
 
 // Records every notification of a network as one line, in order.
 struct Recorder {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "ad_ids.h"
+
 #include "platform/ads/ad_service.h"
 #include "platform/ads/toast.h"
 #include "platform/engine/engine.h"
@@ -17,9 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kKey(86, 'k');
-const std::string kInter = "0123456789abcdef";
-const std::string kBanner = "00000000000000bb";
+using test::kBanner;
+using test::kInter;
+using test::kKey;
 const std::string kMRec = "00000000000000cc";
 
 // The overlay template of the project's content over a running engine with

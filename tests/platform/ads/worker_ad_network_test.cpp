@@ -8,15 +8,18 @@
 #include <thread>
 #include <vector>
 
+#include "ad_ids.h"
+
 namespace rc {
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kKey(86, 'k');
-const std::string kInter = "ca-app-pub-3940256099942544/1033173712";
+using test::kKey;
+// The fallback network takes AdMob-style unit ids only.
+const std::string kAdMobInter = "ca-app-pub-3940256099942544/1033173712";
 
-AdNetworkSettings Script(const std::string& text) {
+AdNetworkSettings FallbackScript(const std::string& text) {
   AdNetworkSettings s;
   s.networkName = "Fallback";
   s.isValidAdUnitId = [](const std::string& id) { return id.rfind("ca-app-pub-", 0) == 0; };
@@ -49,7 +52,7 @@ void Step(WorkerAdNetwork& n, double seconds) {
 }
 
 TEST(WorkerAdNetwork, NotifiesOnItsWorkerThreadInTheOrderOfTheRequests) {
-  WorkerAdNetwork network(Script("display=1,close=end,rewards=2"));
+  WorkerAdNetwork network(FallbackScript("display=1,close=end,rewards=2"));
   Inbox inbox;
   network.onInitialized.Add([&] { inbox.Add("initialized"); });
   network.onLoaded.Add([&](const std::string&, const AdInfo&) { inbox.Add("loaded"); });
@@ -61,10 +64,10 @@ TEST(WorkerAdNetwork, NotifiesOnItsWorkerThreadInTheOrderOfTheRequests) {
 
   network.Initialize(kKey);
   Step(network, 1.0);
-  network.Load(AdFormat::Rewarded, kInter);
+  network.Load(AdFormat::Rewarded, kAdMobInter);
   Step(network, 1.0);
-  ASSERT_TRUE(network.IsReady(kInter));
-  network.Show(kInter);
+  ASSERT_TRUE(network.IsReady(kAdMobInter));
+  network.Show(kAdMobInter);
   Step(network, 2.0);
 
   EXPECT_EQ(inbox.Lines(), (std::vector<std::string>{"initialized", "loaded", "displayed", "paid",
@@ -76,7 +79,7 @@ TEST(WorkerAdNetwork, NotifiesOnItsWorkerThreadInTheOrderOfTheRequests) {
 }
 
 TEST(WorkerAdNetwork, AHandlerMayReadAndRequestFromInsideANotification) {
-  WorkerAdNetwork network(Script("fill=never,load=0.5"));
+  WorkerAdNetwork network(FallbackScript("fill=never,load=0.5"));
   std::atomic<int> failures{0};
   std::atomic<bool> readyInHandler{true};
   network.onLoadFailed.Add([&](const std::string& id, int) {
@@ -85,7 +88,7 @@ TEST(WorkerAdNetwork, AHandlerMayReadAndRequestFromInsideANotification) {
   });
   network.Initialize(kKey);
   Step(network, 1.0);
-  network.Load(AdFormat::Interstitial, kInter);
+  network.Load(AdFormat::Interstitial, kAdMobInter);
   Step(network, 3.0);
   EXPECT_EQ(failures.load(), 3);
   EXPECT_FALSE(readyInHandler.load());
@@ -94,13 +97,13 @@ TEST(WorkerAdNetwork, AHandlerMayReadAndRequestFromInsideANotification) {
 TEST(WorkerAdNetwork, DestroyingItWithRequestsQueuedFinishesCleanly) {
   std::atomic<int> loads{0};
   {
-    WorkerAdNetwork network(Script("load=0,init=0"));
+    WorkerAdNetwork network(FallbackScript("load=0,init=0"));
     network.onLoaded.Add([&](const std::string&, const AdInfo&) { ++loads; });
     network.Initialize(kKey);
     network.Advance(0.0);
     for (int i = 0; i < 200; ++i) {
-      network.Destroy(kInter);
-      network.Load(AdFormat::Interstitial, kInter);
+      network.Destroy(kAdMobInter);
+      network.Load(AdFormat::Interstitial, kAdMobInter);
       network.Advance(0.0);
     }
   }
@@ -108,16 +111,16 @@ TEST(WorkerAdNetwork, DestroyingItWithRequestsQueuedFinishesCleanly) {
 }
 
 TEST(WorkerAdNetwork, AHandlerRemovedOnTheMainThreadIsNotCalledAgain) {
-  WorkerAdNetwork network(Script("load=0,init=0,fill=never"));
+  WorkerAdNetwork network(FallbackScript("load=0,init=0,fill=never"));
   std::atomic<int> calls{0};
   const uint64_t token = network.onLoadFailed.Add([&](const std::string&, int) { ++calls; });
   network.Initialize(kKey);
   network.Advance(0.0);
-  network.Load(AdFormat::Interstitial, kInter);
+  network.Load(AdFormat::Interstitial, kAdMobInter);
   network.Advance(0.0);
   ASSERT_TRUE(network.WaitIdle(2s));
   network.onLoadFailed.Remove(token);
-  network.Load(AdFormat::Interstitial, kInter);
+  network.Load(AdFormat::Interstitial, kAdMobInter);
   network.Advance(0.0);
   ASSERT_TRUE(network.WaitIdle(2s));
   EXPECT_EQ(calls.load(), 1);

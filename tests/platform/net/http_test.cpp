@@ -80,12 +80,12 @@ class HttpTest : public ::testing::Test {
   HttpClient client_;
 };
 
-HttpRequest Json(HttpLimits limits = {}) {
+HttpRequest JsonRequest(HttpLimits limits = {}) {
   return {.accepted_content_types = {"application/json"}, .limits = limits};
 }
 
 TEST_F(HttpTest, GoodJsonArrivesWithItsTypeAndStatus) {
-  const HttpResponse response = Get("/good.json", Json());
+  const HttpResponse response = Get("/good.json", JsonRequest());
   EXPECT_TRUE(response.ok) << response.error;
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, R"({"Version":3})");
@@ -94,7 +94,7 @@ TEST_F(HttpTest, GoodJsonArrivesWithItsTypeAndStatus) {
 }
 
 TEST_F(HttpTest, ARedirectWithinTheLimitIsFollowed) {
-  const HttpResponse response = Get("/hop", Json());
+  const HttpResponse response = Get("/hop", JsonRequest());
   EXPECT_TRUE(response.ok) << response.error;
   EXPECT_EQ(response.body, R"({"Version":3})");
 }
@@ -122,7 +122,7 @@ TEST_F(HttpTest, EveryLimitFailsCleanlyWithAReason) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.path);
     const auto started = std::chrono::steady_clock::now();
-    const HttpResponse response = Get(c.path, Json(c.limits));
+    const HttpResponse response = Get(c.path, JsonRequest(c.limits));
     EXPECT_FALSE(response.ok);
     EXPECT_TRUE(response.body.empty());
     EXPECT_NE(response.error.find(c.error_part), std::string::npos) << response.error;
@@ -135,7 +135,7 @@ TEST_F(HttpTest, ABodyShorterThanItsLengthIsAFailure) {
   RawServer raw(
       "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n"
       R"({"Version":)");
-  HttpRequest request = Json();
+  HttpRequest request = JsonRequest();
   request.url = raw.Url("/descriptor.json");
   const HttpResponse response = Run(std::move(request));
   EXPECT_FALSE(response.ok);
@@ -145,7 +145,7 @@ TEST_F(HttpTest, ABodyShorterThanItsLengthIsAFailure) {
 
 TEST_F(HttpTest, AnAnswerWithoutAContentTypeIsRefused) {
   RawServer raw("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
-  HttpRequest request = Json();
+  HttpRequest request = JsonRequest();
   request.url = raw.Url("/descriptor.json");
   const HttpResponse response = Run(std::move(request));
   EXPECT_FALSE(response.ok);
@@ -165,7 +165,7 @@ TEST_F(HttpTest, ProxyVariablesOfTheEnvironmentAreIgnored) {
   ::setenv("http_proxy", "http://127.0.0.1:1", 1);
   ::setenv("HTTP_PROXY", "http://127.0.0.1:1", 1);
   ::setenv("ALL_PROXY", "http://127.0.0.1:1", 1);
-  const HttpResponse response = Get("/good.json", Json());
+  const HttpResponse response = Get("/good.json", JsonRequest());
   ::unsetenv("http_proxy");
   ::unsetenv("HTTP_PROXY");
   ::unsetenv("ALL_PROXY");
