@@ -1,6 +1,7 @@
 #pragma once
 // core/: what every other part of the game stands on.
 //   StaticVariables, PrefsManager  the store's keys and the first-run defaults
+//   CoinsAfterCredit, CoinsDoubled the coin balance's arithmetic, stopping at its largest value
 //   SceneSingleton, PersistentSceneSingleton  one instance per scene, or kept across loads
 //   ReferenceManager, CarComponents  the shared scene references and what a vehicle carries
 //                                  (with AccidentCar, DumpAsphaltLevel, PassengerComponents,
@@ -11,6 +12,7 @@
 //   GameServices, LaunchSettings   the engine services the program and the tests start alike
 
 #include "core/car_components.h"
+#include "core/coin_balance.h"
 #include "core/game_flow.h"
 #include "core/game_manager.h"
 #include "core/game_services.h"

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/coin_balance.h"
 #include "core/static_variables.h"
 #include "hud/gameplay_ui_controller.h"
 #include "platform/store/prefs.h"
@@ -30,7 +31,7 @@ void DailyRewardRelay::Awake() {
     spdlog::warn("Daily reward of {} claimed with no gameplay interface; crediting it directly",
                  amount);
     rc::Prefs::SetInt(StaticVariables::numOfCoins,
-                      rc::Prefs::GetInt(StaticVariables::numOfCoins) + amount);
+                      CoinsAfterCredit(rc::Prefs::GetInt(StaticVariables::numOfCoins), amount));
   });
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/coin_balance.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
 #include "economy/easing_curve.h"
@@ -349,7 +350,7 @@ void FortuneWheel::Pay(int multiple) {
 void FortuneWheel::AddWheelCoins(int amount) {
   coins_ = rc::Prefs::GetInt(S::numOfCoins);  // the balance as stored, not as last shown
   const int from = coins_;
-  coins_ += amount;
+  coins_ = CoinsAfterCredit(coins_, amount);
   rc::Prefs::SetInt(S::numOfCoins, coins_);  // credited now; the count-up only shows it
   StartCoroutine(CoinCountUp(from, coins_));
 }
@@ -361,10 +362,8 @@ rc::Sequence FortuneWheel::CoinCountUp(int from, int to) {
   while (elapsed < kCountUpSeconds) {
     co_await rc::NextFrame();
     elapsed += rc::Time::deltaTime();
-    const float t = std::clamp(elapsed / kCountUpSeconds, 0.0f, 1.0f);
-    const auto shown =
-        static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * t);
-    if (coinsText) coinsText->SetText(GetValueFormated(shown));
+    if (coinsText)
+      coinsText->SetText(GetValueFormated(CoinsPartWay(from, to, elapsed / kCountUpSeconds)));
   }
   if (coinsText) coinsText->SetText(GetValueFormated(to));
 }
@@ -382,7 +381,7 @@ void FortuneWheel::AddSpins() {
 }
 
 void FortuneWheel::AddCoins() {
-  SetCoins(coins_ + cost);
+  SetCoins(CoinsAfterCredit(coins_, cost));
   CheckSpinAvailable();
 }
 

@@ -3,13 +3,15 @@
 //
 // Every credit is written to the store when it is earned, before its count-up
 // starts: the count-up only shows the number rising, so leaving the scene (or
-// the game being killed) in the middle of one never loses coins.
+// the game being killed) in the middle of one never loses coins. Credits and
+// doubles stop at the largest balance the store keeps (coin_balance.h).
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/car_components.h"
+#include "core/coin_balance.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
@@ -36,8 +38,9 @@ constexpr int kVideoCoins = 1000;
 constexpr int kPanelCountDelayMs = 1000;
 constexpr int kDoubleCloseDelayMs = 2500;
 
-
-int Balance() { return rc::Prefs::GetInt(S::numOfCoins); }
+int Balance() {
+  return rc::Prefs::GetInt(S::numOfCoins);
+}
 
 void PlayEffect(rc::AssetRef<rc::AudioClip> SoundManager::*clip) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffectSound(sound->*clip);
@@ -54,10 +57,12 @@ void SetTextOn(rc::GameObject* holder, const std::string& text) {
 }
 
 void GameplayUIController::AddCoins(int numOfCoinsToAdd) {
-  rc::Prefs::SetInt(S::numOfCoins, Balance() + numOfCoinsToAdd);
+  rc::Prefs::SetInt(S::numOfCoins, CoinsAfterCredit(Balance(), numOfCoinsToAdd));
 }
 
-void GameplayUIController::UpdateCoins() { SetTextOn(coinsText.Get(), std::to_string(Balance())); }
+void GameplayUIController::UpdateCoins() {
+  SetTextOn(coinsText.Get(), std::to_string(Balance()));
+}
 
 std::string GameplayUIController::GetValueFormated(int val) {
   return rc::Culture::Current().FormatNumberN0(val);
@@ -74,18 +79,17 @@ rc::Sequence GameplayUIController::IncrementSequence(rc::Ref<rc::Text> label, in
   while (elapsed < kCountUpSeconds) {
     co_await rc::NextFrame();
     elapsed += rc::Time::deltaTime();
-    const float t = std::min(elapsed / kCountUpSeconds, 1.0f);
-    const auto shown = static_cast<int>(static_cast<float>(startingValue) +
-                                        static_cast<float>(targetValue - startingValue) * t);
+    const int shown = CoinsPartWay(startingValue, targetValue, elapsed / kCountUpSeconds);
     if (label) label->SetText(GetValueFormated(shown));
   }
   if (label) label->SetText(GetValueFormated(targetValue));
 }
 
-rc::Sequence GameplayUIController::CountUp(rc::Ref<rc::GameObject> label, int& current, int target) {
+rc::Sequence GameplayUIController::CountUp(rc::Ref<rc::GameObject> label, int& current,
+                                           int target) {
   while (current < target) {
     const auto step = static_cast<int>(std::ceil(rc::Time::deltaTime() * kCounterStepPerSecond));
-    current = std::clamp(current + step, 0, target);
+    current = std::clamp(CoinsAfterCredit(current, step), 0, target);
     SetTextOn(label.Get(), std::to_string(current));
     PlayEffect(&SoundManager::textAudio);
     co_await rc::NextFrame();
@@ -102,13 +106,15 @@ rc::Sequence GameplayUIController::ScoreIncrease() {
   co_await CountUp(coinTextLevelComplete, currentCoins, targetCoins);
 }
 
-void GameplayUIController::DoubleScore() { StartCoroutine(DoubleScoreSequence()); }
+void GameplayUIController::DoubleScore() {
+  StartCoroutine(DoubleScoreSequence());
+}
 
 rc::Sequence GameplayUIController::DoubleScoreSequence() {
   currentDisplayReward = targetReward;
   currentCoins = targetCoins;
-  targetReward = 2 * targetReward;
-  targetCoins = 2 * Balance();
+  targetReward = CoinsDoubled(targetReward);
+  targetCoins = CoinsDoubled(Balance());
   rc::Prefs::SetInt(S::numOfCoins, targetCoins);
   co_await CountUp(scoreText, currentDisplayReward, targetReward);
   co_await CountUp(coinTextLevelComplete, currentCoins, targetCoins);
@@ -135,7 +141,8 @@ rc::Sequence GameplayUIController::ShowCongratulationsRoutine(int earnedMoney) {
   SetActive(congratulationsPanel, true);
   co_await rc::Delay(kPanelCountDelayMs);
   const int before = Balance();
-  StartCoroutine(IncrementSequence(TextOn(coinsText.Get()), before + earnedMoney, before));
+  StartCoroutine(
+      IncrementSequence(TextOn(coinsText.Get()), CoinsAfterCredit(before, earnedMoney), before));
 }
 
 void GameplayUIController::OnCongratulationsDoubleClicked() {
@@ -145,7 +152,7 @@ void GameplayUIController::OnCongratulationsDoubleClicked() {
 rc::Sequence GameplayUIController::CongratulationsDoubleRoutine() {
   SetActive(doubleRewardBttn, false);
   const int before = Balance();
-  StartCoroutine(IncrementSequence(TextOn(coinsText.Get()), 2 * before, before));
+  StartCoroutine(IncrementSequence(TextOn(coinsText.Get()), CoinsDoubled(before), before));
   co_await rc::Delay(kDoubleCloseDelayMs);
   OnCongratulationsBackClicked();
 }
@@ -157,7 +164,9 @@ void GameplayUIController::OnCongratulationsBackClicked() {
   SwitchVehicleSound(true);
 }
 
-void GameplayUIController::OnWatchVidToGetCoinsClicked() { ShowCongratulationsPanel(kVideoCoins); }
+void GameplayUIController::OnWatchVidToGetCoinsClicked() {
+  ShowCongratulationsPanel(kVideoCoins);
+}
 
 void GameplayUIController::OnGetCoinsCLicked() {
   SetActive(particlesCanvas, true);
@@ -190,7 +199,8 @@ void GameplayUIController::OnDailyRewardBackClicked() {
 
 void GameplayUIController::OnDailyRewardClaimed(int value) {
   const int before = Balance();
-  StartCoroutine(IncrementSequence(TextOn(coinsText.Get()), before + value, before));
+  StartCoroutine(
+      IncrementSequence(TextOn(coinsText.Get()), CoinsAfterCredit(before, value), before));
 }
 
 }  // namespace roadcrew
