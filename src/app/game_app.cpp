@@ -9,6 +9,7 @@
 #include "app/window_settings.h"
 #include "core/game_services.h"
 #include "core/launch_settings.h"
+#include "core/level_list.h"
 #include "levels/autopilot_route.h"
 #include "platform/engine/random.h"
 #include "platform/input/input_service.h"
@@ -44,7 +45,23 @@ int GameApp::Fail(const std::string& line) {
   return exitCode_;
 }
 
+// --level must name a level of the list; it is checked before the store is touched, so a
+// level the list does not have is never written to it.
+std::string GameApp::RefuseUnknownLevel(const std::filesystem::path& contentRoot) const {
+  if (!options_.level) return {};
+  rc::ContentLibrary library(contentRoot);
+  const LevelCount count = CountPlayableLevels(library);
+  if (!count.playable) return "--level: cannot tell which levels there are: " + count.error;
+  if (*options_.level >= 1 && *options_.level <= *count.playable) return {};
+  return "--level: " + std::to_string(*options_.level) + " is not a level (1.." +
+         std::to_string(*count.playable) + ")";
+}
+
 bool GameApp::SetUp() {
+  const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");
+  if (std::string refused = RefuseUnknownLevel(contentRoot); !refused.empty()) {
+    return Fail(refused), false;
+  }
   rc::FoldersResult folders =
       rc::ResolveFolders(rc::FolderEnvironment::FromProcess(), options_.dataDir);
   if (!folders.folders) return Fail(folders.error), false;
@@ -77,7 +94,6 @@ bool GameApp::SetUp() {
   }
   launch.autopilot = options_.autopilot;
 
-  const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");
   spdlog::info("Content from {}", contentRoot.string());
   engine_ = std::make_unique<rc::Engine>(contentRoot);
   if (!StartServices(contentRoot)) return false;

@@ -1,12 +1,91 @@
 #include "app/options.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace roadcrew {
+
+namespace {
+
+// The checks below run on the text before CLI11 converts it, so every refusal is one line
+// in the same words: "<option>: <value> is not <what is accepted>".
+std::string NotA(const std::string& value, const std::string& accepted) {
+  return value + " is not " + accepted;
+}
+
+std::optional<double> FiniteNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+template <typename Whole>
+std::optional<Whole> WholeNumber(const std::string& text) {
+  Whole value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A finite number above `low` (or from `low` when `lowIncluded`) up to `high`; NaN and the
+// infinities never pass, whatever the range.
+CLI::Validator Real(std::string accepted, double low, double high, bool lowIncluded) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        const std::optional<double> value = FiniteNumber(text);
+        const bool inRange =
+            value && (lowIncluded ? *value >= low : *value > low) && *value <= high;
+        return inRange ? std::string() : NotA(text, accepted);
+      },
+      "");
+}
+
+template <typename Whole>
+CLI::Validator WholeIn(std::string accepted, Whole low, Whole high) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        const std::optional<Whole> value = WholeNumber<Whole>(text);
+        return value && *value >= low && *value <= high ? std::string() : NotA(text, accepted);
+      },
+      "");
+}
+
+const char* FileKind(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  return "not a regular file";
+}
+
+// Only a regular file is read: a FIFO or a device would block the read, and the game with
+// it. `rule` says what is accepted ("a scenario must be a regular file").
+std::string RegularFileProblem(const std::string& path, const std::string& rule) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return path + " does not exist; " + rule;
+  if (S_ISREG(info.st_mode)) return {};
+  return path + " is " + FileKind(info) + "; " + rule;
+}
+
+CLI::Validator RegularFile(std::string rule) {
+  return CLI::Validator([=](std::string& path) { return RegularFileProblem(path, rule); }, "");
+}
+
+bool IsAddress(const std::string& text) {
+  return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+}
+
+}  // namespace
 
 ParseResult ParseOptions(int argc, char** argv) {
   LaunchOptions o;
@@ -16,19 +95,24 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_flag("--offscreen", o.offscreen, "render without a window (for screenshots)");
   app.add_option("--data-dir", o.dataDir, "keep the store, caches and logs under DIR")
       ->type_name("DIR");
-  app.add_option("--level", o.level, "play level N (the store's level keys are set to N)")->check(CLI::PositiveNumber)->type_name("N");
+  app.add_option("--level", o.level, "play level N (the store's level keys are set to N)")
+      ->check(WholeIn<int>("a level number", std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max()))
+      ->type_name("N");
   app.add_option("--flow", o.flow, "start through the direct or the level-selection flow")
       ->check(CLI::IsMember({"direct", "menu"}))
       ->type_name("direct|menu");
-  app.add_option("--seed", o.seed, "seed of every random choice")->type_name("N");
+  app.add_option("--seed", o.seed, "seed of every random choice")
+      ->check(WholeIn<uint64_t>("a whole number from 0", 0, std::numeric_limits<uint64_t>::max()))
+      ->type_name("N");
   app.add_option("--speed", o.speed, "headless: pace frames at X times real time (0: no pacing)")
-      ->check(CLI::Range(0.0, 1000.0))
+      ->check(Real("a speed from 0 (no pacing) to 1000", 0.0, 1000.0, true))
       ->type_name("X");
   app.add_option("--seconds", o.seconds, "stop after S seconds (simulated when headless)")
-      ->check(CLI::PositiveNumber)
+      ->check(Real("a number of seconds above 0", 0.0, std::numeric_limits<double>::max(), false))
       ->type_name("S");
   app.add_option("--frames", o.frames, "stop after N frames")
-      ->check(CLI::PositiveNumber)
+      ->check(WholeIn<int64_t>("a number of frames from 1", 1, std::numeric_limits<int64_t>::max()))
       ->type_name("N");
   app.add_option("--report", o.report, "write a JSON report to FILE at exit")->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "save a PNG of the last frame to FILE")
@@ -42,7 +126,8 @@ ParseResult ParseOptions(int argc, char** argv) {
                  "with screenshot steps needs --offscreen or a window: --headless refuses it")
       ->type_name("DIR");
   app.add_flag("--autopilot", o.autopilot, "play the current level by itself");
-  app.add_option("--script", o.script, "run the scenario in FILE")->check(CLI::ExistingFile)
+  app.add_option("--script", o.script, "run the scenario in FILE")
+      ->check(RegularFile("a scenario must be a regular file"))
       ->type_name("FILE");
   std::string adFill;
   app.add_option("--ad-fill", adFill, "both simulated ad networks fill: always, never or rate:0..1")
@@ -57,12 +142,13 @@ ParseResult ParseOptions(int argc, char** argv) {
       ->type_name("URL");
   app.add_option("--remote-config", o.remoteConfig, "read remote-config values from URL or FILE")
       ->type_name("URL|FILE");
-  app.add_option("--promo-feed", o.promoFeed, "read the cross-promotion slots' descriptors under URL")
+  app.add_option("--promo-feed", o.promoFeed,
+                 "read the cross-promotion slots' descriptors under URL")
       ->type_name("URL");
   auto* width = app.add_option("--width", o.width, "window or offscreen width in pixels")
-                    ->check(CLI::Range(320, 7680));
+                    ->check(WholeIn("a width from 320 to 7680 pixels", 320, 7680));
   auto* height = app.add_option("--height", o.height, "window or offscreen height in pixels")
-                     ->check(CLI::Range(240, 4320));
+                     ->check(WholeIn("a height from 240 to 4320 pixels", 240, 4320));
   app.get_formatter()->column_width(34);
 
   ParseResult result;
@@ -78,14 +164,14 @@ ParseResult ParseOptions(int argc, char** argv) {
     return result;
   }
   if (!every.empty()) {
-    char* end = nullptr;
-    const double s = std::strtod(every[0].c_str(), &end);
-    if (end == every[0].c_str() || *end != '\0' || !(s > 0.0)) {
-      result.message = "roadcrew: --screenshot-every: '" + every[0] + "' is not a positive number of seconds";
+    const std::optional<double> seconds = FiniteNumber(every[0]);
+    if (!seconds || *seconds <= 0.0) {
+      result.message =
+          "roadcrew: --screenshot-every: " + NotA(every[0], "a number of seconds above 0");
       result.exitCode = 2;
       return result;
     }
-    o.screenshotEvery = s;
+    o.screenshotEvery = *seconds;
     o.screenshotDir = every[1];
   }
   if (!adFill.empty()) {
@@ -99,11 +185,21 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.mediationAds = "fill=" + adFill + (o.mediationAds.empty() ? "" : "," + o.mediationAds);
     o.fallbackAds = "fill=" + adFill + (o.fallbackAds.empty() ? "" : "," + o.fallbackAds);
   }
-  for (const auto& [name, script] : {std::pair{"--ads", &o.mediationAds}, std::pair{"--fallback-ads", &o.fallbackAds}}) {
+  for (const auto& [name, script] :
+       {std::pair{"--ads", &o.mediationAds}, std::pair{"--fallback-ads", &o.fallbackAds}}) {
     rc::AdNetworkSettings probe;
     std::string error;
     if (!rc::AdNetworkSettings::Parse(*script, probe, error)) {
       result.message = std::string("roadcrew: ") + name + ": " + error;
+      result.exitCode = 2;
+      return result;
+    }
+  }
+  if (!o.remoteConfig.empty() && !IsAddress(o.remoteConfig)) {
+    const std::string problem = RegularFileProblem(
+        o.remoteConfig, "remote config must be a regular file or an http(s) address");
+    if (!problem.empty()) {
+      result.message = "roadcrew: --remote-config: " + problem;
       result.exitCode = 2;
       return result;
     }

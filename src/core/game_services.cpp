@@ -91,6 +91,7 @@ void GameServices::StartNetAndAnalytics(rc::Engine& engine, const GameServicesOp
     analytics.remote_config.url = options.remoteConfig;
   } else if (!options.remoteConfig.empty()) {
     analytics.remote_config.file = options.remoteConfig;
+    analytics.remote_config.wait_for_file = options.simulatedClock;
   }
   analytics_ = std::make_unique<rc::AnalyticsService>(options.dataFolder, analytics, &net_->Http());
   engine.AddService(analytics_.get());

@@ -2,6 +2,7 @@
 // gameplay scene, the store file it leaves, and its one-line errors.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -86,8 +87,8 @@ TEST(Program, AStoreThatIsNotADatabaseIsMovedAsideAndTheGameStarts) {
 
 struct BadStart {
   const char* name;
-  std::vector<std::string> args;
-  const char* brokenBoot;  // content of scenes/boot.json, or null for the real content
+  std::vector<std::string> args;  // "@FIFO" stands for a FIFO no one writes to
+  const char* brokenBoot;         // content of scenes/boot.json, or null for the real content
   const char* says;
 };
 
@@ -109,12 +110,21 @@ TEST_P(BadStarts, PrintOneLineAndExitWithCodeTwo) {
     std::ofstream(content / "scenes" / "boot.json") << c.brokenBoot;
     env["ROADCREW_CONTENT"] = content.path().string();
   }
+  TempDir fifos;
+  const std::string fifo = (fifos / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::vector<std::string> args = Headless(dir, c.args);
-  ProgramRun run = RunProgram(args, env);
+  std::replace(args.begin(), args.end(), std::string("@FIFO"), fifo);
+  // A run that hangs (on a FIFO, or with no end) is stopped and fails the row.
+  ProgramRun run = RunProgram(args, env, {"/usr/bin/timeout", "60"});
   EXPECT_EQ(run.exitCode, 2) << run.err;
   EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   EXPECT_EQ(run.err.rfind("roadcrew: ", 0), 0u) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+  if (!c.brokenBoot) {
+    EXPECT_LT(run.err.size(), 160u) << "a short line: " << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "store.db")) << "a refused option writes nothing";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,6 +134,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"BadFlow", {"--flow", "sideways"}, nullptr, "--flow"},
         BadStart{"BadSeconds", {"--seconds", "soon"}, nullptr, "--seconds"},
         BadStart{"BadAdFill", {"--ad-fill", "rate:2"}, nullptr, "--ad-fill"},
+        BadStart{"NanSeconds",
+                 {"--seconds", "nan"},
+                 nullptr,
+                 "--seconds: nan is not a number of seconds above 0"},
+        BadStart{"InfiniteSeconds",
+                 {"--seconds", "inf"},
+                 nullptr,
+                 "--seconds: inf is not a number of seconds above 0"},
+        BadStart{"NanSpeed", {"--speed", "nan"}, nullptr, "--speed: nan is not a speed from 0"},
+        BadStart{"ZeroFrames", {"--frames", "0"}, nullptr, "--frames: 0 is not a number of frames"},
+        BadStart{"LevelZero", {"--level", "0"}, nullptr, "--level: 0 is not a level (1.."},
+        BadStart{
+            "LevelNotInTheList", {"--level", "999"}, nullptr, "--level: 999 is not a level (1.."},
+        BadStart{"ScriptIsAFifo",
+                 {"--script", "@FIFO"},
+                 nullptr,
+                 "is a FIFO; a scenario must be a regular file"},
+        BadStart{"RemoteConfigIsAFifo",
+                 {"--remote-config", "@FIFO"},
+                 nullptr,
+                 "is a FIFO; remote config must be a regular file or an http(s) address"},
         BadStart{"MalformedScene",
                  {"--frames", "1"},
                  R"({"objects": [)",

@@ -42,6 +42,7 @@ class ABTest : public GameTest {
     std::ofstream(folder_ / "remote.json") << remote;
     rc::AnalyticsSettings settings;
     settings.remote_config.file = folder_ / "remote.json";
+    settings.remote_config.wait_for_file = true;
     std::filesystem::create_directories(folder_ / "queues");
     AnalyticsLink::Bind(nullptr);
     analytics_ = std::make_unique<rc::AnalyticsService>(folder_ / "queues", settings, nullptr);

@@ -3,8 +3,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include <fstream>
-#include <sstream>
+#include <chrono>
 #include <vector>
 
 #include "platform/net/json_reader.h"
@@ -22,12 +21,15 @@ RemoteConfig::RemoteConfig(RemoteConfigSettings settings, HttpClient* http)
 
 RemoteConfig::~RemoteConfig() {
   if (request_ != 0) http_->Cancel(request_);
+  // A read of a regular file ends by itself; the future's destructor waits for it.
 }
 
 void RemoteConfig::Fetch() {
   if (fetching()) return;
   if (!settings_.file.empty()) {
-    file_pending_ = true;
+    file_read_ = std::async(std::launch::async, [file = settings_.file] {
+      return ReadRegularFile(file, kConfigLimits.max_bytes);
+    });
     return;
   }
   if (settings_.url.empty()) return;
@@ -51,22 +53,18 @@ void RemoteConfig::Fetch() {
 }
 
 void RemoteConfig::Poll() {
-  if (!file_pending_) return;
-  file_pending_ = false;
-  const std::string source = settings_.file.string();
-  std::ifstream in(settings_.file, std::ios::binary);
-  std::string text;
-  if (in) {
-    text.resize(kConfigLimits.max_bytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+  if (!file_read_.valid()) return;
+  if (!settings_.wait_for_file &&
+      file_read_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;
   }
-  if (!in && !in.eof()) {
-    last_error_ = fmt::format("remote config: cannot read {}", source);
+  const FileReadResult file = file_read_.get();
+  if (!file.bytes) {
+    last_error_ = fmt::format("remote config: cannot read {}", file.error);
     spdlog::warn("{}", last_error_);
     return;
   }
-  Apply(text, source);
+  Apply(*file.bytes, settings_.file.string());
 }
 
 void RemoteConfig::Apply(std::string_view text, std::string_view source) {

@@ -75,15 +75,12 @@ std::string CacheFileName(std::string_view address, std::string_view extension) 
   return fmt::format("{:016x}.{}", hash, extension);
 }
 
-FileReadResult DataFolder::Read(std::string_view name, std::size_t max_bytes) const {
+namespace {
+
+FileReadResult ReadFile(const std::filesystem::path& path, std::size_t max_bytes, int flags) {
   FileReadResult result;
-  if (!IsSafeFileName(name)) {
-    result.error = fmt::format("refused file name \"{}\"", name);
-    return result;
-  }
-  const auto path = folder_ / std::string(name);
-  // O_NONBLOCK keeps a planted FIFO from blocking the open; it is refused below.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags));
   if (!fd.valid()) {
     result.missing = errno == ENOENT;
     result.error = fmt::format("{}: {}", path.string(), Errno());
@@ -116,6 +113,21 @@ FileReadResult DataFolder::Read(std::string_view name, std::size_t max_bytes) co
   }
   result.bytes = std::move(bytes);
   return result;
+}
+
+}  // namespace
+
+FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t max_bytes) {
+  return ReadFile(path, max_bytes, 0);
+}
+
+FileReadResult DataFolder::Read(std::string_view name, std::size_t max_bytes) const {
+  if (!IsSafeFileName(name)) {
+    FileReadResult refused;
+    refused.error = fmt::format("refused file name \"{}\"", name);
+    return refused;
+  }
+  return ReadFile(folder_ / std::string(name), max_bytes, O_NOFOLLOW);
 }
 
 std::string DataFolder::WriteAtomic(std::string_view name, std::string_view bytes) const {

@@ -34,6 +34,11 @@ struct FileReadResult {
   std::string error;                 // why it could not be read; empty on success
 };
 
+/// Reads the regular file at `path` (a path the user gave: links are followed) of at most
+/// `max_bytes` bytes. It never blocks on what is not a regular file: a FIFO, a device or a
+/// folder is refused with "<path>: not a regular file" before anything is read.
+FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t max_bytes);
+
 class DataFolder {
  public:
   /// `folder` is a path the program chose; it is not created here.

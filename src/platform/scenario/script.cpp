@@ -1,12 +1,16 @@
 #include "platform/scenario/script.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/net/data_folder.h"
 
 namespace rc {
 
 namespace {
+
+// Far beyond any scenario; a bigger file is not one.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 struct VerbRule {
   int minWords;
@@ -179,11 +183,9 @@ const ScriptStep* FirstStepWith(const Script& script, std::string_view verb) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot read the scenario file"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path);
+  const FileReadResult file = ReadRegularFile(path, kMaxScriptBytes);
+  if (!file.bytes) return {std::nullopt, "cannot read the scenario file " + file.error};
+  return ParseScript(*file.bytes, path);
 }
 
 }  // namespace rc

@@ -35,7 +35,8 @@ struct ScriptParse {
 ScriptParse ParseScript(std::string_view text, std::string source);
 /// Parses a list of lines (a route stored in content), numbered from 1.
 ScriptParse ParseLines(const std::vector<std::string>& lines, std::string source);
-/// Reads and parses a file; a missing or unreadable file is an error.
+/// Reads and parses a file; a missing or unreadable file, or one that is not a regular file
+/// (a FIFO would block the read), is an error.
 ScriptParse LoadScript(const std::string& path);
 
 /// The file a "screenshot NAME" step writes: NAME, with ".png" added unless it ends so.

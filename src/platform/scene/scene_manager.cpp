@@ -10,10 +10,6 @@ namespace rc {
 
 SceneManager* SceneManager::current_ = nullptr;
 
-namespace {
-std::string SceneFile(const std::string& name) { return "scenes/" + name; }
-}  // namespace
-
 SceneManager::SceneManager(World& world, ContentLibrary& library, const FrameClock& clock)
     : world_(world), library_(library), clock_(clock) {}
 

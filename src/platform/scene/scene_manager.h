@@ -33,6 +33,8 @@ class SceneManager {
   ~SceneManager();
 
   static SceneManager* Current() { return current_; }
+  /// The content file of a scene: "scenes/<name>".
+  static std::string SceneFile(const std::string& name) { return "scenes/" + name; }
   static void Bind(SceneManager* manager) { current_ = manager; }
 
   /// Reads "scenes/build.json": {"scenes": ["boot", ...]}, index 0 first.

@@ -1,7 +1,11 @@
 // Remote config from a file and from a server on 127.0.0.1, with its notification.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/analytics/remote_config.h"
 #include "platform/net/test_server.h"
@@ -19,18 +23,28 @@ class RemoteConfigTest : public test::TempDirTest {
     AppendRaw("config.json", text);
   }
   RemoteConfigSettings FileSettings() { return {.file = dir_ / "config.json"}; }
+  /// Polls as the frame loop does until the file read has ended; false if it never does.
+  static bool PollUntilRead(RemoteConfig& config) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (config.fetching()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      config.Poll();
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
 
   int notified_ = 0;
 };
 
-TEST_F(RemoteConfigTest, AFileFetchNotifiesOnTheNextPoll) {
+TEST_F(RemoteConfigTest, AFileFetchNotifiesFromAPollOnceTheReadHasEnded) {
   WriteConfig(R"({"UseFuel": "1", "Level": 3, "Promo": "on"})");
   RemoteConfig config(FileSettings(), nullptr);
   config.Subscribe([&] { ++notified_; });
   EXPECT_EQ(config.GetString("UseFuel", "0"), "0");
   config.Fetch();
   EXPECT_EQ(notified_, 0) << "never from inside Fetch()";
-  config.Poll();
+  ASSERT_TRUE(PollUntilRead(config));
   EXPECT_EQ(notified_, 1);
   EXPECT_EQ(config.GetString("UseFuel", "0"), "1");
   EXPECT_EQ(config.GetString("Promo", ""), "on");
@@ -44,18 +58,36 @@ TEST_F(RemoteConfigTest, ABadFileKeepsTheValuesAndDoesNotNotify) {
   WriteConfig(R"({"UseFuel": "1"})");
   RemoteConfig config(FileSettings(), nullptr);
   config.Fetch();
-  config.Poll();
+  ASSERT_TRUE(PollUntilRead(config));
   config.Subscribe([&] { ++notified_; });
   for (const char* bad : {"{\"UseFuel\": ", "[\"1\"]", "\"1\""}) {
     WriteConfig(bad);
     config.Fetch();
-    config.Poll();
+    ASSERT_TRUE(PollUntilRead(config));
     EXPECT_FALSE(config.last_error().empty()) << bad;
   }
   std::filesystem::remove(dir_ / "config.json");
   config.Fetch();
-  config.Poll();
+  ASSERT_TRUE(PollUntilRead(config));
   EXPECT_NE(config.last_error().find("cannot read"), std::string::npos) << config.last_error();
+  EXPECT_EQ(notified_, 0);
+  EXPECT_EQ(config.GetString("UseFuel", "0"), "1");
+}
+
+// A FIFO with no writer would block a plain read for good: it is refused at once, and the
+// values in use stay.
+TEST_F(RemoteConfigTest, AFifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
+  WriteConfig(R"({"UseFuel": "1"})");
+  RemoteConfig config(FileSettings(), nullptr);
+  config.Fetch();
+  ASSERT_TRUE(PollUntilRead(config));
+  std::filesystem::remove(dir_ / "config.json");
+  ASSERT_EQ(::mkfifo((dir_ / "config.json").c_str(), 0600), 0);
+  config.Subscribe([&] { ++notified_; });
+  config.Fetch();
+  ASSERT_TRUE(PollUntilRead(config)) << "the read of a FIFO never ended";
+  EXPECT_NE(config.last_error().find("not a regular file"), std::string::npos)
+      << config.last_error();
   EXPECT_EQ(notified_, 0);
   EXPECT_EQ(config.GetString("UseFuel", "0"), "1");
 }
@@ -110,7 +142,7 @@ TEST_F(RemoteConfigTest, AHandlerMayUnsubscribeItselfWhileNotified) {
   config.Subscribe([&] { ++notified_; });
   for (int i = 0; i < 2; ++i) {
     config.Fetch();
-    config.Poll();
+    ASSERT_TRUE(PollUntilRead(config));
   }
   EXPECT_EQ(once, 1);
   EXPECT_EQ(notified_, 2);

@@ -2,6 +2,7 @@
 // source and the line, of every kind of bad line.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,19 @@ TEST(ScriptParse, AFileThatCannotBeReadIsAnErrorNamingIt) {
   const auto missing = std::filesystem::temp_directory_path() / "rc-no-such-scenario.txt";
   const ScriptParse parsed = LoadScript(missing.string());
   EXPECT_FALSE(parsed.script);
-  EXPECT_EQ(parsed.error, missing.string() + ": cannot read the scenario file");
+  EXPECT_EQ(parsed.error,
+            "cannot read the scenario file " + missing.string() + ": No such file or directory");
+}
+
+// A FIFO with no writer would hold a plain read, and the program with it, for good.
+TEST(ScriptParse, AFifoIsRefusedWithoutWaitingForAWriter) {
+  const auto fifo = std::filesystem::temp_directory_path() /
+                    ("rc-scenario-fifo-" + std::to_string(::getpid()));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ScriptParse parsed = LoadScript(fifo.string());
+  std::filesystem::remove(fifo);
+  EXPECT_FALSE(parsed.script);
+  EXPECT_EQ(parsed.error, "cannot read the scenario file " + fifo.string() + ": not a regular file");
 }
 
 TEST(ScriptParse, AFileIsReadWithItsNameAsTheSource) {
