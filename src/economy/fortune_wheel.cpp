@@ -105,7 +105,7 @@ void FortuneWheel::OnFortuneWheelButtonClicked() {
     SetActive(ui->topbarPanel, false);
   }
   SetActive(fortuneWheelPanel, true);
-  SetCoins(rc::Prefs::GetInt(S::numOfCoins));  // coins earned elsewhere since it last showed
+  ShowCoins(rc::Prefs::GetInt(S::numOfCoins));  // coins earned elsewhere since it last showed
   if (!spinning) CheckSpinAvailable();
 }
 
@@ -123,8 +123,14 @@ std::string FortuneWheel::GetValueFormated(int val) {
 }
 
 void FortuneWheel::SetCoins(int value) {
-  coins_ = value;
   rc::Prefs::SetInt(S::numOfCoins, value);
+  ShowCoins(value);
+}
+
+// Opening the wheel only shows the balance: writing back what was read would replace a
+// stored value the game could not read as an int.
+void FortuneWheel::ShowCoins(int value) {
+  coins_ = value;
   if (coinsText) coinsText->SetText(GetValueFormated(value));
 }
 
@@ -157,8 +163,7 @@ int FortuneWheel::targetToStopOn() const {
 }
 
 void FortuneWheel::Start() {
-  coins_ = rc::Prefs::GetInt(S::numOfCoins);
-  if (coinsText) coinsText->SetText(GetValueFormated(coins_));
+  ShowCoins(rc::Prefs::GetInt(S::numOfCoins));
   spinAvailable = rc::Prefs::GetInt(S::spinsAvailable, spinAvailable);
   CheckSpinAvailable();
   dots = illuminatiDots;

@@ -83,6 +83,7 @@ class FortuneWheel : public SceneSingleton<FortuneWheel> {
   void Start() override;
 
   int Coins() const { return coins_; }
+  /// Shows `value` and stores it as the balance.
   void SetCoins(int value);
   int SelectedReward() const { return selectReward_; }
   void SetSelectedReward(int value);
@@ -113,6 +114,7 @@ class FortuneWheel : public SceneSingleton<FortuneWheel> {
   bool PrizeDue() const { return prizeDue_; }
 
  private:
+  void ShowCoins(int value);
   rc::Sequence Rotation(float seconds, float targetDegrees);
   rc::Sequence Announcement();
   rc::Sequence CoinCountUp(int from, int to);

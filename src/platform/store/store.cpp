@@ -1,6 +1,9 @@
 #include "platform/store/store.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -35,6 +38,45 @@ std::string CheckLocation(const std::filesystem::path& file) {
 template <typename Map>
 void EraseKey(Map& map, std::string_view key) {
   if (auto it = map.find(key); it != map.end()) map.erase(it);
+}
+
+// The conversions that lose nothing; any other mismatch reads the fallback.
+std::optional<std::int64_t> AsInt(const StoreValue& value) {
+  if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
+  if (const auto* d = std::get_if<double>(&value)) {
+    // 2^63 is the first double beyond the int64 range.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (std::isfinite(*d) && *d == std::trunc(*d) && *d >= -kLimit && *d < kLimit) {
+      return static_cast<std::int64_t>(*d);
+    }
+    return std::nullopt;
+  }
+  const std::string& text = std::get<std::string>(value);
+  std::int64_t parsed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return parsed;
+}
+
+std::optional<double> AsFloat(const StoreValue& value) {
+  if (const auto* d = std::get_if<double>(&value)) return *d;
+  if (const auto* i = std::get_if<std::int64_t>(&value)) {
+    const auto d = static_cast<double>(*i);
+    if (d >= 9223372036854775808.0 || static_cast<std::int64_t>(d) != *i) return std::nullopt;
+    return d;
+  }
+  const std::string& text = std::get<std::string>(value);
+  // strtod would skip leading spaces; text with them is not a number as stored.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  char* end = nullptr;
+  const double parsed = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(parsed)) return std::nullopt;
+  return parsed;
+}
+
+std::string Describe(const StoreValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return fmt::format("'{}'", *text);
+  return std::visit([](const auto& v) { return fmt::format("{}", v); }, value);
 }
 
 }  // namespace
@@ -118,22 +160,34 @@ std::optional<StoreValue> Store::Get(std::string_view key) const {
 std::int64_t Store::GetInt(std::string_view key, std::int64_t fallback) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return fallback;
-  const auto* value = std::get_if<std::int64_t>(&it->second);
-  return value != nullptr ? *value : fallback;
+  if (std::optional<std::int64_t> value = AsInt(it->second)) return *value;
+  ReportUnreadable(key, it->second, StoreType::kInt, fallback);
+  return fallback;
 }
 
 double Store::GetFloat(std::string_view key, double fallback) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return fallback;
-  const auto* value = std::get_if<double>(&it->second);
-  return value != nullptr ? *value : fallback;
+  if (std::optional<double> value = AsFloat(it->second)) return *value;
+  ReportUnreadable(key, it->second, StoreType::kFloat, fallback);
+  return fallback;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view fallback) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return std::string(fallback);
-  const auto* value = std::get_if<std::string>(&it->second);
-  return value != nullptr ? *value : std::string(fallback);
+  if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+  ReportUnreadable(key, it->second, StoreType::kString, std::string(fallback));
+  return std::string(fallback);
+}
+
+void Store::ReportUnreadable(std::string_view key, const StoreValue& value, StoreType wanted,
+                             const StoreValue& fallback) const {
+  if (!reported_.emplace(key).second) return;
+  spdlog::warn(
+      "store: key '{}' holds the {} {}, which is not a lossless {}; reading {} in its place "
+      "(the stored value stays until the game writes this key)",
+      key, TypeName(TypeOf(value)), Describe(value), TypeName(wanted), Describe(fallback));
 }
 
 bool Store::SetInt(std::string_view key, std::int64_t value) {
@@ -161,6 +215,7 @@ bool Store::Write(std::string_view key, StoreValue value) {
   const detail::WriteOutcome outcome = file_->Upsert(key, value);
   if (outcome == detail::WriteOutcome::kRejected) return false;
   entries_.insert_or_assign(std::string(key), value);
+  EraseKey(reported_, key);
   if (outcome == detail::WriteOutcome::kFailed) {
     unwritten_.insert_or_assign(std::string(key), std::move(value));
     return false;

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -77,7 +78,10 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   bool HasKey(std::string_view key) const;
-  // A missing key, or a key holding another type, reads the fallback.
+  // A missing key reads the fallback. A key holding another type reads its value when that
+  // converts without loss (an int written as text, a whole float, an int read as a float,
+  // numeric text read as a float); otherwise it reads the fallback, and the key, the stored
+  // value and the fallback are logged once. Reading never changes what is stored.
   std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0) const;
   double GetFloat(std::string_view key, double fallback = 0) const;
   std::string GetString(std::string_view key, std::string_view fallback = "") const;
@@ -111,11 +115,15 @@ class Store {
         std::vector<StoreEntry> entries);
 
   bool Write(std::string_view key, StoreValue value);
+  void ReportUnreadable(std::string_view key, const StoreValue& value, StoreType wanted,
+                        const StoreValue& fallback) const;
   bool RetryUnwritten();
 
   std::unique_ptr<detail::StoreFile> file_;
   std::filesystem::path file_path_;
   std::map<std::string, StoreValue, std::less<>> entries_;
+  // Keys whose stored value could not be read as asked, already logged.
+  mutable std::set<std::string, std::less<>> reported_;
   // Changes whose commit failed: a value to write, or nullopt for a deletion.
   std::map<std::string, std::optional<StoreValue>, std::less<>> unwritten_;
   // Starts at 1: a WAL left by a run that was killed is moved in at the first checkpoint.

@@ -5,9 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "platform/store/temp_folder.h"
 
@@ -102,28 +106,82 @@ TEST(Store, InMemoryStoreRoundTripsEachType) {
   EXPECT_TRUE(store->file().empty());
 }
 
-TEST(Store, MissingKeysAndKeysOfAnotherTypeReadTheDefault) {
+TEST(Store, MissingKeysReadTheDefault) {
   auto store = Store::OpenInMemory();
-  ASSERT_TRUE(store->SetInt("i", 5));
-  ASSERT_TRUE(store->SetFloat("f", 2.5));
-  ASSERT_TRUE(store->SetString("s", "text"));
-
   EXPECT_EQ(store->GetInt("missing"), 0);
   EXPECT_EQ(store->GetInt("missing", 1), 1);
   EXPECT_EQ(store->GetFloat("missing"), 0.0);
   EXPECT_EQ(store->GetString("missing"), "");
   EXPECT_EQ(store->GetString("missing", "fallback"), "fallback");
+}
 
-  EXPECT_EQ(store->GetInt("f", -1), -1);
-  EXPECT_EQ(store->GetInt("s", -1), -1);
-  EXPECT_EQ(store->GetFloat("i", -1), -1.0);
-  EXPECT_EQ(store->GetFloat("s", -1), -1.0);
-  EXPECT_EQ(store->GetString("i", "d"), "d");
-  EXPECT_EQ(store->GetString("f", "d"), "d");
+// Collects the warnings the store logs while it lives.
+class Warnings : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  std::vector<std::string> lines;
 
-  EXPECT_EQ(store->GetInt("i"), 5);
-  EXPECT_EQ(store->GetFloat("f"), 2.5);
-  EXPECT_EQ(store->GetString("s"), "text");
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    if (msg.level == spdlog::level::warn)
+      lines.emplace_back(msg.payload.data(), msg.payload.size());
+  }
+  void flush_() override {}
+};
+
+// A value of another type reads as what it holds when nothing is lost, else the default; a
+// read never changes the stored value.
+TEST(Store, AValueOfAnotherTypeConvertsOnlyWhenNothingIsLost) {
+  struct Case {
+    StoreValue stored;
+    std::optional<std::int64_t> asInt;  // nullopt: reads the default
+    std::optional<double> asFloat;
+  };
+  const Case cases[] = {
+      {std::int64_t{5}, 5, 5.0},
+      {std::string("5000"), 5000, 5000.0},
+      {std::string("-12"), -12, -12.0},
+      {std::string(" 5000"), std::nullopt, std::nullopt},
+      {std::string("5000 coins"), std::nullopt, std::nullopt},
+      {std::string("12.75"), std::nullopt, 12.75},
+      {std::string(""), std::nullopt, std::nullopt},
+      {std::string("99999999999999999999"), std::nullopt, 1e20},
+      {12.75, std::nullopt, 12.75},
+      {3.0, 3, 3.0},
+      {std::numeric_limits<double>::infinity(), std::nullopt,
+       std::numeric_limits<double>::infinity()},
+      {std::int64_t{(1LL << 53) + 1}, (1LL << 53) + 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto store = Store::OpenInMemory();
+    ASSERT_TRUE(Set(*store, "key", c.stored));
+    SCOPED_TRACE(std::string(TypeName(TypeOf(c.stored))) + " " +
+                 std::visit([](const auto& v) { return ::testing::PrintToString(v); }, c.stored));
+    EXPECT_EQ(store->GetInt("key", -1), c.asInt.value_or(-1));
+    EXPECT_EQ(store->GetFloat("key", -1), c.asFloat.value_or(-1));
+    EXPECT_EQ(store->Get("key"), c.stored) << "a read never changes what is stored";
+  }
+}
+
+TEST(Store, AnUnreadableValueIsLoggedOnceWithTheKeyTheValueAndTheDefault) {
+  auto warnings = std::make_shared<Warnings>();
+  spdlog::default_logger()->sinks().push_back(warnings);
+  auto store = Store::OpenInMemory();
+  ASSERT_TRUE(store->SetFloat("numOfCoins", 12.75));
+  ASSERT_TRUE(store->SetInt("startTime", 7));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(store->GetInt("numOfCoins"), 0);
+    EXPECT_EQ(store->GetString("startTime", "none"), "none");
+  }
+  ASSERT_TRUE(store->SetString("numOfCoins", "oops"));
+  EXPECT_EQ(store->GetInt("numOfCoins", 1), 1);
+  std::erase(spdlog::default_logger()->sinks(), warnings);
+  ASSERT_EQ(warnings->lines.size(), 3u) << "once per key, and again after the key is written";
+  EXPECT_NE(warnings->lines[0].find("'numOfCoins' holds the float 12.75"), std::string::npos)
+      << warnings->lines[0];
+  EXPECT_NE(warnings->lines[0].find("reading 0 in its place"), std::string::npos);
+  EXPECT_NE(warnings->lines[1].find("'startTime' holds the int 7"), std::string::npos);
+  EXPECT_NE(warnings->lines[1].find("reading 'none'"), std::string::npos);
+  EXPECT_NE(warnings->lines[2].find("holds the string 'oops'"), std::string::npos);
 }
 
 TEST(Store, KeysAreCaseSensitive) {
@@ -141,7 +199,6 @@ TEST(Store, WritingAnotherTypeReplacesTheValueInMemoryAndOnDisk) {
     auto store = OpenOrFail(folder / "store.db");
     ASSERT_TRUE(store->SetInt("key", 42));
     ASSERT_TRUE(store->SetString("key", "42"));
-    EXPECT_EQ(store->GetInt("key", -1), -1);
     EXPECT_EQ(store->GetString("key"), "42");
     ASSERT_TRUE(store->SetFloat("other", 1.5));
     ASSERT_TRUE(store->SetInt("other", 2));
@@ -153,7 +210,6 @@ TEST(Store, WritingAnotherTypeReplacesTheValueInMemoryAndOnDisk) {
   EXPECT_EQ(entries[0].type(), StoreType::kString);
   EXPECT_EQ(entries[1].key, "other");
   EXPECT_EQ(entries[1].type(), StoreType::kInt);
-  EXPECT_EQ(store->GetFloat("other", -1), -1.0);
   EXPECT_EQ(store->GetInt("other"), 2);
 }
 
