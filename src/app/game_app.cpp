@@ -57,27 +57,35 @@ std::string GameApp::RefuseUnknownLevel(const std::filesystem::path& contentRoot
          std::to_string(*count.playable) + ")";
 }
 
-bool GameApp::SetUp() {
-  const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");
-  if (std::string refused = RefuseUnknownLevel(contentRoot); !refused.empty()) {
-    return Fail(refused), false;
-  }
+// The store's lock tells a second copy of the program to stop before it touches the log of
+// the copy that runs, so the log file is opened only once the store is.
+bool GameApp::OpenStoreThenLog() {
   rc::FoldersResult folders =
       rc::ResolveFolders(rc::FolderEnvironment::FromProcess(), options_.dataDir);
   if (!folders.folders) return Fail(folders.error), false;
   folders_ = *folders.folders;
   if (std::string error = rc::CreateFolders(folders_); !error.empty()) return Fail(error), false;
 
-  const std::string logError = log_.Install(folders_.state / "roadcrew.log");
-  InstallCrashNotice(log_.LogFile());
-  if (!logError.empty()) spdlog::warn("{}", logError);
-  spdlog::info("Data folder {}, config {}, logs {}, caches {}", folders_.data.string(),
-               folders_.config.string(), folders_.state.string(), folders_.cache.string());
-
   rc::StoreOpenResult opened = rc::Store::Open(folders_.data / "store.db");
   if (!opened.store) return Fail(opened.error), false;
   store_ = std::move(opened.store);
   rc::Prefs::Bind(store_.get());
+
+  const std::string logError = log_.AttachFile(folders_.state / "roadcrew.log");
+  InstallCrashNotice(log_.LogFile());
+  if (!logError.empty()) spdlog::warn("{}", logError);
+  spdlog::info("Data folder {}, config {}, logs {}, caches {}", folders_.data.string(),
+               folders_.config.string(), folders_.state.string(), folders_.cache.string());
+  return true;
+}
+
+bool GameApp::SetUp() {
+  log_.Install();
+  const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");
+  if (std::string refused = RefuseUnknownLevel(contentRoot); !refused.empty()) {
+    return Fail(refused), false;
+  }
+  if (!OpenStoreThenLog()) return false;
 
   device_ = std::make_unique<rc::Device>();
   rc::Device::Bind(device_.get());

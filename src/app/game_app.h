@@ -36,6 +36,7 @@ class GameApp {
 
  private:
   bool SetUp();
+  bool OpenStoreThenLog();
   std::string RefuseUnknownLevel(const std::filesystem::path& contentRoot) const;
   bool StartServices(const std::filesystem::path& contentRoot);
   bool OpenWindow();

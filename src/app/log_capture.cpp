@@ -1,17 +1,73 @@
 #include "app/log_capture.h"
 
 #include <signal.h>
+#include <spdlog/details/file_helper.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace roadcrew {
 
+// The log file's sink: it holds the formatted lines in memory until Open(), then writes them
+// and everything after to the file.
+class HeldFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  std::string Open(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    try {
+      file_.open(file.string(), true);
+      file_.write(held_);
+    } catch (const spdlog::spdlog_ex& e) {
+      held_.clear();
+      failed_ = true;  // nothing more is held for a file that will not open
+      return "cannot write the log file " + file.string() + ": " + e.what();
+    }
+    held_.clear();
+    open_ = true;
+    return {};
+  }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    if (open_) {
+      file_.write(line);
+    } else if (!failed_) {
+      held_.append(line.data(), line.data() + line.size());
+    }
+  }
+  void flush_() override {
+    if (open_) file_.flush();
+  }
+
+ private:
+  spdlog::details::file_helper file_;
+  spdlog::memory_buf_t held_;
+  bool open_ = false;
+  bool failed_ = false;
+};
+
 namespace {
+
+constexpr auto kFlushInterval = std::chrono::seconds(1);
+
+// roadcrew.log -> roadcrew.1.log -> ... -> roadcrew.<kept>.log; the oldest is replaced.
+void RotateLogs(const std::filesystem::path& file, int kept) {
+  const std::filesystem::path stem = file.parent_path() / file.stem();
+  const std::string extension = file.extension().string();
+  auto numbered = [&](int n) {
+    return n == 0 ? file
+                  : std::filesystem::path(stem.string() + "." + std::to_string(n) + extension);
+  };
+  std::error_code ignored;  // a log that is not there yet has nothing to move
+  for (int n = kept - 1; n >= 0; --n)
+    std::filesystem::rename(numbered(n), numbered(n + 1), ignored);
+}
 
 // Keeps lines for the report; the report is small, so every line is kept up
 // to a generous cap, after which only warnings and errors are.
@@ -49,21 +105,14 @@ void OnCrash(int signal) {
 
 }  // namespace
 
-std::string LogCapture::Install(const std::filesystem::path& logFile) {
+void LogCapture::Install() {
   std::vector<spdlog::sink_ptr> sinks;
   auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
   console->set_level(spdlog::level::warn);
   sinks.push_back(console);
   sinks.push_back(std::make_shared<CaptureSink>(*this));
-  std::string error;
-  if (!logFile.empty()) {
-    try {
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile.string(), true));
-      logFile_ = logFile;
-    } catch (const spdlog::spdlog_ex& e) {
-      error = "cannot write the log file " + logFile.string() + ": " + e.what();
-    }
-  }
+  fileSink_ = std::make_shared<HeldFileSink>();
+  sinks.push_back(fileSink_);
   auto logger = std::make_shared<spdlog::logger>("roadcrew", sinks.begin(), sinks.end());
   auto quiet = std::make_shared<spdlog::logger>("roadcrew-quiet", sinks.begin() + 1, sinks.end());
   quiet->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
@@ -72,6 +121,13 @@ std::string LogCapture::Install(const std::filesystem::path& logFile) {
   logger->set_level(spdlog::level::info);
   logger->flush_on(spdlog::level::warn);
   spdlog::set_default_logger(logger);
+  spdlog::flush_every(kFlushInterval);
+}
+
+std::string LogCapture::AttachFile(const std::filesystem::path& logFile) {
+  RotateLogs(logFile, kKeptLogs);
+  std::string error = fileSink_->Open(logFile);
+  if (error.empty()) logFile_ = logFile;
   return error;
 }
 
