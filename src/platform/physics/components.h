@@ -1,9 +1,10 @@
 #pragma once
 // Physics components: what game objects carry to take part in the simulation. A Rigidbody makes
 // its object a moving body; colliders (box, sphere, capsule, mesh) give bodies their shape, or
-// stand still in the world when no Rigidbody is above them. Colliders on the object of a
-// Rigidbody and on its children (without a Rigidbody of their own) are parts of one compound
-// body, each at its pose relative to the body; their sizes follow the objects' lossy scale.
+// stand still in the world when no Rigidbody is above them; a CharacterJoint links two bodies.
+// Colliders on the object of a Rigidbody and on its children (without a Rigidbody of their own)
+// are parts of one compound body, each at its pose relative to the body; their sizes follow the
+// objects' lossy scale.
 //
 // Fields are plain members that content files set and code may change at any time: the
 // PhysicsService applies them before each step (and before each query). Poses come from the
@@ -23,6 +24,7 @@
 
 #include "platform/object/objects.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/component_registry.h"
@@ -257,6 +259,41 @@ class MeshCollider : public Collider {
  private:
   mutable glm::vec3 scaledFor_{1.0f};
   mutable std::shared_ptr<const TriangleMesh> scaled_;
+};
+
+/// Holds its object's Rigidbody to `connectedBody` (or to the world when that is empty) at
+/// `anchor`, letting it turn only within limits, as a body's joints do: a twist about `axis`
+/// from `lowTwistLimit` to `highTwistLimit`, and swings of up to `swing1Limit` about
+/// `swingAxis` and `swing2Limit` about the axis square to both. The limits count from the pose
+/// the two bodies have when the joint is first made (the physics step after both exist); it
+/// holds once either body is dynamic. A joint whose connected body is destroyed lets go for
+/// good, rather than pinning its body to the world.
+class CharacterJoint : public Component {
+  RC_COMPONENT(CharacterJoint, Component)
+ public:
+  Ref<Rigidbody> connectedBody;
+  glm::vec3 anchor{0.0f};                 ///< m, in the object's local axes
+  glm::vec3 axis{1.0f, 0.0f, 0.0f};       ///< twist axis, local
+  glm::vec3 swingAxis{0.0f, 1.0f, 0.0f};  ///< local; made square to `axis`
+  float lowTwistLimit = -20.0f;           ///< degrees, <= 0
+  float highTwistLimit = 70.0f;           ///< degrees, >= 0
+  float swing1Limit = 40.0f;              ///< degrees, >= 0
+  float swing2Limit = 40.0f;              ///< degrees, >= 0
+  bool enableCollision = false;           ///< whether the two bodies still collide
+
+  /// The server joint, empty until the service has made it.
+  JointId Id() const { return joint_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class PhysicsService;
+  PhysicsService* service_ = nullptr;  // set while registered
+  size_t serviceIndex_ = 0;
+  JointId joint_;
+  bool connectedGiven_ = false;  // a connected body was named when the joint was registered
 };
 
 /// One touching point of a collision, as the receiving side sees it.

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace rc {
@@ -187,6 +188,10 @@ PhysicsService::~PhysicsService() {
     c->collider_ = {};
     c->attached_ = nullptr;
   }
+  for (CharacterJoint* j : joints_) {
+    j->service_ = nullptr;
+    j->joint_ = {};
+  }
   current_ = nullptr;
 }
 
@@ -223,6 +228,7 @@ void PhysicsService::TakeInExisting(World& world) {
   for (Collider* c : world.FindObjectsOfType<Collider>()) {
     if (c->isActiveAndEnabled()) Add(*c);
   }
+  for (CharacterJoint* j : world.FindObjectsOfType<CharacterJoint>()) Add(*j);
 }
 
 // --- registration -------------------------------------------------------------------------------
@@ -287,6 +293,25 @@ void PhysicsService::Forget(Collider& c) {
   colliderByUser_.erase(c.InstanceId());
 }
 
+void PhysicsService::Add(CharacterJoint& j) {
+  if (j.service_) return;
+  j.service_ = this;
+  j.serviceIndex_ = joints_.size();
+  j.connectedGiven_ = static_cast<bool>(j.connectedBody);
+  joints_.push_back(&j);
+}
+
+void PhysicsService::Remove(CharacterJoint& j) {
+  if (j.service_ != this) return;
+  if (!j.joint_.IsNull()) world_.DestroyJoint(j.joint_);
+  j.joint_ = {};
+  CharacterJoint* last = joints_.back();
+  joints_[j.serviceIndex_] = last;
+  last->serviceIndex_ = j.serviceIndex_;
+  joints_.pop_back();
+  j.service_ = nullptr;
+}
+
 Collider* PhysicsService::FindCollider(uint64_t userId) const {
   auto it = colliderByUser_.find(userId);
   return it == colliderByUser_.end() ? nullptr : it->second;
@@ -298,6 +323,7 @@ void PhysicsService::Sync() {
   // Bodies first, so that colliders find the body they belong to.
   for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
   for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  for (size_t i = 0; i < joints_.size(); ++i) SyncJoint(*joints_[i]);
   syncedFrame_ = clock_.FrameCount();
 }
 
@@ -483,6 +509,46 @@ void PhysicsService::SyncCollider(Collider& c) {
     server.SetRestitution(std::clamp(c.bounciness, 0.0f, 1.0f));
   }
   c.syncedVersion_ = c.transform().Version();
+}
+
+void PhysicsService::SyncJoint(CharacterJoint& j) {
+  // A joint goes with either of its bodies; it is made again once both exist once more.
+  if (!j.joint_.IsNull() && world_.IsAlive(j.joint_)) return;
+  j.joint_ = {};
+  Rigidbody* rb = j.GetComponent<Rigidbody>();
+  if (!rb || rb->service_ != this || rb->body_.IsNull()) return;
+  Rigidbody* other = j.connectedBody.Get();
+  if (j.connectedGiven_ && (!other || other->service_ != this || other->body_.IsNull())) return;
+  if (other == rb) return;
+
+  const glm::vec3 x = glm::normalize(j.axis);
+  const glm::vec3 z = glm::normalize(glm::cross(x, j.swingAxis));
+  const glm::vec3 y = glm::cross(z, x);
+  if (!std::isfinite(z.x + z.y + z.z + x.x + x.y + x.z)) {
+    spdlog::error("character joint on '{}': axis and swingAxis must be two different directions",
+                  j.name());
+    return;
+  }
+  JointDef def;
+  def.body = rb->body_;
+  def.frame = {j.anchor * rb->transform().LossyScale(), glm::quat_cast(glm::mat3(x, y, z))};
+  const Pose bodyPose = world_.Body(rb->body_).GetPose();
+  const glm::quat worldRotation = bodyPose.rotation * def.frame.rotation;
+  const glm::vec3 worldAnchor = bodyPose.position + bodyPose.rotation * def.frame.position;
+  def.connectedFrame = {worldAnchor, worldRotation};
+  if (other) {
+    def.connected = other->body_;
+    const Pose otherPose = world_.Body(other->body_).GetPose();
+    const glm::quat toOther = glm::inverse(otherPose.rotation);
+    def.connectedFrame = {toOther * (worldAnchor - otherPose.position),
+                          glm::normalize(toOther * worldRotation)};
+  }
+  def.angularLower = glm::radians(glm::vec3(std::min(j.lowTwistLimit, 0.0f),
+                                            -std::abs(j.swing1Limit), -std::abs(j.swing2Limit)));
+  def.angularUpper = glm::radians(glm::vec3(std::max(j.highTwistLimit, 0.0f),
+                                            std::abs(j.swing1Limit), std::abs(j.swing2Limit)));
+  def.collideConnected = j.enableCollision;
+  j.joint_ = world_.CreateJoint(def);
 }
 
 // --- the frame ----------------------------------------------------------------------------------

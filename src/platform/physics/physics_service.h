@@ -3,7 +3,7 @@
 // collider components. In every fixed step, after FixedUpdate, it
 //   1. applies what changed since the last step: new, removed and re-parented components, their
 //      fields, transforms that game code moved (kinematic bodies are moved, dynamic ones
-//      teleported), the objects' layers;
+//      teleported), the objects' layers, joints whose bodies now exist;
 //   2. steps the world once;
 //   3. writes the dynamic bodies' poses back to their transforms;
 //   4. delivers the step's trigger and contact messages (OnTriggerEnter/Stay/Exit and
@@ -83,6 +83,8 @@ class PhysicsService final : public EngineService {
   void Add(Collider& collider);
   void Remove(Collider& collider);
   void Forget(Collider& collider);
+  void Add(CharacterJoint& joint);
+  void Remove(CharacterJoint& joint);
   /// Creates the body now if it is not there yet (a component used before the next step).
   void EnsureBody(Rigidbody& body);
   Collider* FindCollider(uint64_t userId) const;
@@ -95,6 +97,7 @@ class PhysicsService final : public EngineService {
   void ApplyBodyFields(Rigidbody& rb, PhysicsBody body);
   void SyncCollider(Collider& c);
   Rigidbody* ResolveAttachment(Collider& c);
+  void SyncJoint(CharacterJoint& joint);
   Pose ColliderPose(const Collider& c, const Rigidbody* rb) const;
   void WriteBack();
   void RestoreInterpolated();
@@ -106,6 +109,7 @@ class PhysicsService final : public EngineService {
   PhysicsSettings settings_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
+  std::vector<CharacterJoint*> joints_;
   std::unordered_map<uint64_t, Collider*> colliderByUser_;
   uint64_t bodyEpoch_ = 1;  // moves on whenever a Rigidbody comes or goes
   int64_t syncedFrame_ = -1;

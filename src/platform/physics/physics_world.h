@@ -1,8 +1,9 @@
 #pragma once
 // platform/physics: the 3D physics server, on Bullet. A PhysicsWorld holds rigid bodies
-// (rigidbody.h), colliders on them or static (collider.h), raycast vehicles (vehicle_body.h) and
-// a 32-layer collision matrix (layer_matrix.h). The caller owns the clock: each Step(dt) is one
-// simulation step of dt seconds (the game uses 0.02 s). Trigger and contact notifications
+// (rigidbody.h), colliders on them or static (collider.h), raycast vehicles (vehicle_body.h),
+// joints with angular limits between bodies (joint.h) and a 32-layer collision matrix
+// (layer_matrix.h). The caller owns the clock: each Step(dt) is one simulation step of dt
+// seconds (the game uses 0.02 s). Trigger and contact notifications
 // (trigger.h) are collected during the step and drained by the caller after it. Ray casts
 // (raycast.h) filter by a layer mask. Owners are named by the caller's opaque user ids, so a
 // component layer can map everything back; nothing here knows about scene objects.
@@ -15,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/raycast.h"
@@ -68,6 +70,16 @@ class PhysicsWorld {
   bool IsAlive(VehicleId id) const;
   VehicleBody Vehicle(VehicleId id);
 
+  /// Throws std::invalid_argument on a bad definition (a stale body, the same body twice, limits
+  /// that do not hold the starting pose). Destroying either body destroys the joint.
+  JointId CreateJoint(const JointDef& def);
+  bool DestroyJoint(JointId id);
+  bool IsAlive(JointId id) const;
+  /// The joint's definition; throws std::logic_error on a stale id.
+  JointDef Joint(JointId id) const;
+  /// Whether the joint holds now (one of its bodies is dynamic).
+  bool JointHolds(JointId id) const;
+
   /// Closest hit, or none. A zero direction or a non-positive distance hits nothing.
   std::optional<RayHit> RayCast(const RayCastInput& ray) const;
   /// Every collider the ray crosses, its nearest hit each, sorted by distance. Clears `hits`
@@ -81,6 +93,7 @@ class PhysicsWorld {
 
   int BodyCount() const;
   int ColliderCount() const;
+  int JointCount() const;
   int AwakeBodyCount() const;  ///< dynamic bodies not asleep
 
  private:

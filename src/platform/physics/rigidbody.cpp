@@ -104,6 +104,7 @@ bool WorldImpl::DestroyBody(BodyId id) {
   BodyRecord* b = bodies.Find(id);
   if (b == nullptr) return false;
   if (b->vehicle != kNoSlot) DestroyVehicle(vehicles.IdOf(b->vehicle));
+  DestroyJointsOf(*b);
   const std::vector<uint32_t> owned = b->colliders;
   for (uint32_t slot : owned) DestroyCollider(colliders.IdOf(slot), false);
   WakeTouching(dispatcher, b->rb.get());
@@ -136,6 +137,7 @@ void WorldImpl::ApplyMass(BodyRecord& b) {
   }
   rb.updateInertiaTensor();
   b.tag.dynamic = !b.kinematic;
+  RefreshJoints(b);
 }
 
 void WorldImpl::ApplyConstraints(BodyRecord& b) {
@@ -466,6 +468,7 @@ void PhysicsBody::SetCenterOfMass(glm::vec3 localCenter) {
         i, world_->ChildTransform(world_->colliders.At(tag->collider), b), false);
   }
   b.rb->setCenterOfMassTransform(world_->BulletTransformOf(b, pose));
+  for (uint32_t joint : b.joints) world_->ApplyJointFrames(world_->joints.At(joint));
   world_->RebuildBody(id_.index);
 }
 

@@ -2,6 +2,7 @@
 // Private to platform/physics: the records behind the ids and the Bullet objects they own. Only
 // the library's .cpp files include this header; the public headers keep Bullet out of sight.
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/trigger.h"
@@ -118,6 +120,7 @@ struct BodyRecord {
   btVector3 solveVelocity{0, 0, 0};
   btVector3 solveAngularVelocity{0, 0, 0};
   uint32_t vehicle = kNoSlot;
+  std::vector<uint32_t> joints;  ///< slots of the joints on or to this body
 };
 
 /// Which colliders a ray may hit.
@@ -176,6 +179,15 @@ struct VehicleRecord {
   VehicleInput input;
   std::unique_ptr<VehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
+struct JointRecord {
+  uint32_t generation = 1;
+  bool alive = false;
+  JointDef def;
+  uint32_t body = kNoSlot;
+  uint32_t connected = kNoSlot;  ///< kNoSlot when held to the world
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
 };
 
 /// Records in slots with a free list; addresses stay put (Bullet objects point at the tags).
@@ -298,6 +310,15 @@ struct WorldImpl {
   void DiffTriggers();
   void DiffContacts();
 
+  // joint.cpp
+  JointId CreateJoint(const JointDef& def);
+  bool DestroyJoint(JointId id);
+  void DestroyJointsOf(BodyRecord& body);
+  /// Places the constraint's frames on the bodies' Bullet frames (after a centre-of-mass change).
+  void ApplyJointFrames(JointRecord& joint);
+  /// A joint holds while one of its bodies is dynamic.
+  void RefreshJoints(const BodyRecord& body);
+
   // vehicle_body.cpp
   VehicleId CreateVehicle(const VehicleDef& def);
   bool DestroyVehicle(VehicleId id);
@@ -317,6 +338,7 @@ struct WorldImpl {
   SlotPool<BodyRecord, BodyId> bodies;
   SlotPool<ColliderRecord, ColliderId> colliders;
   SlotPool<VehicleRecord, VehicleId> vehicles;
+  SlotPool<JointRecord, JointId> joints;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   glm::vec3 gravity;
