@@ -9,6 +9,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND RC_WARNINGS -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 
+# gold links the large test programs three times as fast as the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold RC_LINKER_GOLD)
+if(RC_LINKER_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
+
 # Component types register themselves from static initialisers, so the
 # project's own libraries are always linked whole (every object file), with
 # the same link feature everywhere they appear.
@@ -101,17 +108,29 @@ function(rc_check_labels)
   endforeach()
 endfunction()
 
-# The test files of one folder compile as one (a unity build): a test file costs mostly the
-# headers and templates it shares with its neighbours, so compiling them together costs
-# a third as much. Each file's internal names must then differ from those of the other
-# files in its folder.
+# The test files of one folder compile together, up to RC_UNITY_FILES at a time (a unity
+# build): a test file costs mostly the headers and templates it shares with its
+# neighbours, so compiling them together costs about half as much. Each file's internal
+# names must then differ from those of the other files in its folder. The game's own
+# folders are compiled file by file: a level or a tool is a file of its own, free to
+# name its constants as its neighbours do.
+set(RC_UNITY_FILES 8)
 function(rc_unity_by_folder target)
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
     get_filename_component(path ${source} ABSOLUTE)
     get_filename_component(folder ${path} DIRECTORY)
     file(RELATIVE_PATH group ${CMAKE_SOURCE_DIR} ${folder})
-    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+    string(MAKE_C_IDENTIFIER "${group}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR part "${count_${key}} / ${RC_UNITY_FILES}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group}_${part})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
