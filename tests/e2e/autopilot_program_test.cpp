@@ -120,6 +120,10 @@ int StoreInt(const nlohmann::json& report, const char* key) {
   return entry.is_object() ? entry["value"].get<int>() : -1;
 }
 
+TEST(Autopilot, TheLevelListHoldsThePlaceholderAndLevelsToPlay) {
+  EXPECT_GE(AllLevels().size(), 2u) << "read from content/gameplay/world.json";
+}
+
 // Each level of the list is a test of its own, so that the levels are played in parallel
 // processes as ctest runs its tests, each named after its level.
 struct ListedLevel {
