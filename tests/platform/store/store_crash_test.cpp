@@ -1,9 +1,11 @@
 // Kills a writing process with SIGKILL at random moments, many times over the same file,
 // then checks that every write it reported as committed is there and that SQLite finds
-// the file intact.
+// the file intact. The moment of each kill is counted in the writer's own reports (after
+// its Nth committed write, then a little later so that the kill lands inside the next
+// one), never in time since the start: on a loaded machine a writer may need far longer
+// than usual just to open the store.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -14,6 +16,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/store/crash_values.h"
 #include "platform/store/store.h"
@@ -29,7 +32,11 @@ using testing::CrashKey;
 using testing::TempFolder;
 
 constexpr int kRounds = 200;
-constexpr int kMaxLifetimeMs = 15;
+// Kills come after 0 to this many reported writes; after none, they land while the writer
+// opens the store or makes its first write.
+constexpr int kMaxWritesBeforeKill = 12;
+// How far past that report a kill may come, which is about as long as one write takes.
+constexpr int kMaxDelayUs = 1500;
 
 // What a key may hold: the last write reported for it, or a later write that may have
 // committed just before the kill, after which its report never came.
@@ -65,10 +72,10 @@ void ParseReports(std::string& pending, std::vector<std::int64_t>& reported) {
   }
 }
 
-// Reads reports until `lifetime` has passed, kills the writer, then reads what it had
-// already reported before it died.
-Round RunAndKill(const std::filesystem::path& file, std::int64_t first,
-                 std::chrono::microseconds lifetime) {
+// Reads reports until the writer has reported `writes` committed writes, waits `delay`
+// more, kills it, then reads what it had reported before it died.
+Round RunAndKill(const std::filesystem::path& file, std::int64_t first, int writes,
+                 std::chrono::microseconds delay) {
   Round round;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return round;
@@ -80,18 +87,13 @@ Round RunAndKill(const std::filesystem::path& file, std::int64_t first,
   }
   std::string pending;
   char buffer[4096];
-  const auto deadline = std::chrono::steady_clock::now() + lifetime;
-  bool open = true;
-  while (open) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd poll_fd{fds[0], POLLIN, 0};
-    if (poll(&poll_fd, 1, static_cast<int>(left.count())) <= 0) continue;
+  while (round.reported.size() < static_cast<std::size_t>(writes)) {
     const ssize_t size = read(fds[0], buffer, sizeof buffer);
-    open = size > 0;
-    if (open) pending.append(buffer, static_cast<std::size_t>(size));
+    if (size <= 0) break;  // the writer ended by itself; the caller reports how
+    pending.append(buffer, static_cast<std::size_t>(size));
+    ParseReports(pending, round.reported);
   }
+  std::this_thread::sleep_for(delay);
   kill(pid, SIGKILL);
   ssize_t size = 0;
   while ((size = read(fds[0], buffer, sizeof buffer)) > 0) {
@@ -125,16 +127,19 @@ TEST(StoreCrash, KilledWritersLoseNoCommittedWriteAndNeverCorruptTheFile) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> lifetime_us(0, kMaxLifetimeMs * 1000);
+  std::uniform_int_distribution<int> writes_before_kill(0, kMaxWritesBeforeKill);
+  std::uniform_int_distribution<int> delay_us(0, kMaxDelayUs);
 
   std::map<std::string, Expected> expected;
   std::int64_t next = 0;
-  std::size_t total_reported = 0;
   for (int round_number = 0; round_number < kRounds; ++round_number) {
-    const Round round = RunAndKill(file, next, std::chrono::microseconds(lifetime_us(random)));
+    const int writes = writes_before_kill(random);
+    const Round round = RunAndKill(file, next, writes, std::chrono::microseconds(delay_us(random)));
     ASSERT_TRUE(WIFSIGNALED(round.wait_status) && WTERMSIG(round.wait_status) == SIGKILL)
         << "the writer stopped by itself in round " << round_number << " (status "
         << round.wait_status << ")";
+    ASSERT_GE(round.reported.size(), static_cast<std::size_t>(writes))
+        << "the writer was killed before the write it was waited for, in round " << round_number;
     for (std::int64_t index : round.reported) {
       ASSERT_EQ(index, next) << "reports out of order";
       expected[CrashKey(index)] = {index, {index}};
@@ -142,9 +147,7 @@ TEST(StoreCrash, KilledWritersLoseNoCommittedWriteAndNeverCorruptTheFile) {
     }
     expected[CrashKey(next)].allowed.insert(next);
     ++next;  // the write that may have been in flight is never reused
-    total_reported += round.reported.size();
   }
-  ASSERT_GT(total_reported, 0u) << "the writer never got to write";
 
   EXPECT_EQ(IntegrityCheck(file), "ok");
   StoreOpenResult opened = Store::Open(file);
