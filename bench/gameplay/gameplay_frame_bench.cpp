@@ -1,11 +1,19 @@
 // The gameplay scene as a player sees it: the first level at 1280x720,
 // rendered offscreen on the machine's OpenGL driver (Mesa llvmpipe on CI), the
-// vehicle driving under a held W. Each iteration is one whole frame of the
-// program — input, every component, physics, the interface, the render and
-// the swap, finished on the GPU — and the counters give the mean, the median
-// and the 99th percentile of the frame time in milliseconds (the goal: 60
-// frames a second, 16.7 ms), at each graphics quality level. Set
-// LP_NUM_THREADS=2 to measure the two-core case.
+// vehicle driving under a held W, at each graphics quality level (set as the
+// player's setting, past the loading screen). A game frame is one whole frame
+// of the program — input, every component, physics, the interface, the render
+// and the swap — timed from the end of one to the end of the next, as the
+// swaps see them. In turns with it, the bare GL program (bare_frame.h) draws
+// the very meshes of the game's last frame at the same places with one plain
+// shader, paced the same way. Taking turns within one run means a machine
+// busy with other work slows both alike, so the ratio holds.
+//
+// Counters, in milliseconds: median_ms and p99_ms of the game's frame (the
+// budget: 16.7 and 33), bare_median_ms and bare_p99_ms of the bare program's,
+// ratio (the medians'; the budget: 1.3), and the frame's draw calls and
+// triangles. Run it on two cores as the small machines have them:
+//   LP_NUM_THREADS=2 taskset -c 2,3 build/release/bench/gameplay/gameplay_frame_bench
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +26,14 @@
 #include <memory>
 #include <vector>
 
+#include "bare_frame.h"
 #include "core/game_services.h"
 #include "core/static_variables.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/input/input_service.h"
+#include "platform/render/render_server.h"
 #include "platform/render/render_service.h"
 #include "platform/render/window.h"
 #include "platform/store/prefs.h"
@@ -34,14 +44,46 @@ namespace {
 
 using namespace roadcrew;
 using S = StaticVariables;
+using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 400;  // shaders built, the loading screen gone, under way
+// The two programs take turns in blocks of frames; a block's first frame,
+// which finishes the other program's last one, is not counted.
+constexpr int kBlocks = 40;
+constexpr int kBlockFrames = 8;
+
+double Milliseconds(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+struct Spread {
+  std::vector<double> ms;
+  double At(double fraction) {
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, static_cast<std::size_t>(fraction * ms.size()))];
+  }
+};
+
+// Frame times from the end of one frame to the end of the next, as the
+// swaps see them.
+template <class Frame>
+void RunBlock(Frame&& frame, Spread& into) {
+  frame();
+  auto last = Clock::now();
+  for (int i = 0; i < kBlockFrames; ++i) {
+    frame();
+    into.ms.push_back(Milliseconds(last));
+    last = Clock::now();
+  }
+}
 
 void BM_GameplayFrameOffscreen(benchmark::State& state) {
   auto store = rc::Store::OpenInMemory();
   rc::Prefs::Bind(store.get());
   // Straight into driving: the direct flow after a first level was started.
   store->SetInt(S::directGameplay, 1);
+  store->SetInt(S::numOfUnlockedLevels, 1);
   store->SetInt(S::comingFromSpash, 0);
   store->SetInt(S::privacyPolicyShown, 1);
   // The player's graphics setting, which the settings manager applies at start.
@@ -64,12 +106,17 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("rc-frame-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(data);
   {
+    auto bare = std::make_unique<bench::BareFrame>();
     auto enginePtr = std::make_unique<rc::Engine>(content);
     rc::Engine& engine = *enginePtr;
     GameServicesOptions options;
     options.window = window->get();
     options.contentRoot = content;
     options.dataFolder = data;
+    options.cacheFolder = data / "cache";
+    options.wrapRenderBackend = [&bare](std::unique_ptr<rc::RenderBackend> gl) {
+      return std::make_unique<bench::RecordingBackend>(std::move(gl), *bare);
+    };
     std::string error;
     auto services = GameServices::Start(engine, options, error);
     if (!services || engine.Scenes().LoadBuildList() || engine.Scenes().LoadSceneNow("Gameplay")) {
@@ -77,33 +124,48 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
       return;
     }
     services->Ui().SetScreenSize((*window)->drawableSize());
-    const rc::InputEvent w = rc::InputEvent::KeyDown(rc::Key::W);
-    auto frame = [&] {
+    // The program's own frame: the swap of the frame before and the wait for
+    // it happen inside the next frame, so the CPU runs one frame while the
+    // driver draws the one before.
+    auto gameFrame = [&] {
       engine.RunFrame(kFrame);
-      glFinish();
       services->Render().Present();
     };
-    // Shaders compiled, the overlay laid out and the level's loading screen gone.
-    for (int i = 0; i < 400; ++i) frame();
-    services->Input().Inject(w);
+    // The bare program paced the same way: it waits for its previous frame,
+    // draws this one and lets it go.
+    GLsync bareDone = nullptr;
+    auto bareFrame = [&] {
+      if (bareDone) {
+        glClientWaitSync(bareDone, GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000);
+        glDeleteSync(bareDone);
+      }
+      bare->draw(services->Render().Server().lastPlan());
+      bareDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      glFlush();
+      (*window)->swap();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) gameFrame();
+    services->Input().Inject(rc::InputEvent::KeyDown(rc::Key::W));
 
-    std::vector<double> milliseconds;
+    Spread game, plain;
     for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
-      frame();
-      milliseconds.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      for (int block = 0; block < kBlocks; ++block) {
+        RunBlock(gameFrame, game);
+        RunBlock(bareFrame, plain);
+      }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    double sum = 0.0;
-    for (double ms : milliseconds) sum += ms;
-    state.counters["mean_ms"] = sum / static_cast<double>(milliseconds.size());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["p99_ms"] =
-        milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 99 / 100)];
+    if (bareDone) glDeleteSync(bareDone);
+    const rc::FrameStats& stats = services->Render().Stats();
+    state.counters["median_ms"] = game.At(0.5);
+    state.counters["p99_ms"] = game.At(0.99);
+    state.counters["bare_median_ms"] = plain.At(0.5);
+    state.counters["bare_p99_ms"] = plain.At(0.99);
+    state.counters["ratio"] = game.At(0.5) / plain.At(0.5);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
     enginePtr.reset();  // the world goes first, while its services still exist
     services.reset();
+    bare.reset();
   }
   std::filesystem::remove_all(data);
   rc::Prefs::Bind(nullptr);
@@ -112,7 +174,7 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
 BENCHMARK(BM_GameplayFrameOffscreen)
     ->ArgName("quality")
     ->DenseRange(0, 2)
-    ->Iterations(600)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -389,7 +389,11 @@ nlohmann::json GameApp::BuildReport() const {
         {"cpuMillisecondsMax", totals.cpuMillisecondsMax},
         {"drawCallsMean", totals.frames ? static_cast<double>(totals.drawCallsSum) /
                                               static_cast<double>(totals.frames)
-                                        : 0.0}};
+                                        : 0.0},
+        {"swapIntervals", totals.swapIntervals.count()},
+        {"swapIntervalMillisecondsMedian", totals.swapIntervals.percentile(0.5)},
+        {"swapIntervalMillisecondsP99", totals.swapIntervals.percentile(0.99)},
+        {"swapIntervalMillisecondsMax", totals.swapIntervals.max()}};
   }
   report["seed"] = options_.seed;
 

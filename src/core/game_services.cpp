@@ -45,7 +45,7 @@ bool GameServices::StartRenderer(const GameServicesOptions& options, std::string
   if (!options.window) {
     render_ = rc::RenderService::CreateHeadless();
   } else {
-    auto render = rc::RenderService::CreateForWindow(*options.window);
+    auto render = rc::RenderService::CreateForWindow(*options.window, options.wrapRenderBackend);
     if (!render) {
       error = render.error();
       return false;

@@ -26,6 +26,7 @@ class AnalyticsService;
 class AdService;
 class UiService;
 class RenderService;
+class RenderBackend;
 }  // namespace rc
 
 namespace roadcrew {
@@ -48,6 +49,9 @@ struct GameServicesOptions {
   std::string analyticsEndpoint;  ///< empty: events stay in the queues
   std::string remoteConfig;       ///< http(s) address or a local file; empty: none
   std::function<void()> onQuit;   ///< the window was closed
+  /// Wraps the window's OpenGL backend (a bench that draws the same meshes itself).
+  std::function<std::unique_ptr<rc::RenderBackend>(std::unique_ptr<rc::RenderBackend>)>
+      wrapRenderBackend;
 };
 
 class GameServices {

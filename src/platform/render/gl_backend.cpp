@@ -242,6 +242,7 @@ class GlBackend final : public RenderBackend {
   void uploadColorGeometry(const ViewPlan& view);
   void drawOverlay(const FramePlan& plan);
   void bindInstances(std::uint32_t first);
+  void waitForPreviousFrame();
   void bindTexture(GLenum unit, TextureId id);
   void applyMipFiltering(const QualityLevel& quality);
   void setMipFiltering(const GpuTexture& t);
@@ -276,6 +277,7 @@ class GlBackend final : public RenderBackend {
   bool trilinear_ = true;
   glm::ivec2 lastSize_{0};
   FrameStats* stats_ = nullptr;
+  GLsync frameDone_ = nullptr;  ///< signalled when the GPU has finished the last frame drawn
 };
 
 bool GlBackend::init(std::string& error) {
@@ -389,6 +391,7 @@ GlBackend::~GlBackend() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   target_.release();
+  if (frameDone_) glDeleteSync(frameDone_);
 }
 
 void GlBackend::uploadMesh(MeshId id, const MeshData& mesh) {
@@ -515,7 +518,21 @@ void GlBackend::bindInstances(std::uint32_t first) {
                         reinterpret_cast<void*>(base + offsetof(InstanceGpu, tint)));
 }
 
+// A software rasteriser's swap may return before the frame is drawn (an
+// offscreen surface always does), so without a wait frames pile up behind
+// the CPU until the driver stalls for seconds to catch up.
+void GlBackend::waitForPreviousFrame() {
+  if (!frameDone_) return;
+  constexpr GLuint64 kPatience = 2'000'000'000;  // ns: a frame that takes longer is logged
+  if (glClientWaitSync(frameDone_, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience) == GL_TIMEOUT_EXPIRED) {
+    spdlog::warn("renderer: the previous frame took over {} s to draw", kPatience / 1'000'000'000);
+  }
+  glDeleteSync(frameDone_);
+  frameDone_ = nullptr;
+}
+
 void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
+  waitForPreviousFrame();
   stats_ = &stats;
   lastSize_ = plan.size;
   applyMipFiltering(plan.quality);
@@ -542,6 +559,8 @@ void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   drawOverlay(plan);
+  frameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
   stats_ = nullptr;
 }
 

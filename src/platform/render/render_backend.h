@@ -36,7 +36,10 @@ class RenderBackend {
   /// Creates the texture or replaces its pixels and sampling.
   virtual void uploadTexture(TextureId id, const Image& image, const TextureParams& params) = 0;
   virtual void releaseTexture(TextureId id) = 0;
-  /// Draws the frame; fills drawCalls and triangles.
+  /// Draws the frame; fills drawCalls and triangles. A GPU backend first
+  /// waits until the previous frame is finished (so frames never queue up
+  /// behind the CPU), then issues this one and sets it going, so the GPU
+  /// works on it while the CPU runs the next frame.
   virtual void draw(const FramePlan& plan, FrameStats& stats) = 0;
   /// The finished frame before it is shown (empty when nothing is drawn).
   virtual Image readPixels() = 0;

@@ -37,10 +37,13 @@ Material toServerMaterial(const MaterialAsset& look) {
 
 }  // namespace
 
-LoadResult<std::unique_ptr<RenderService>> RenderService::CreateForWindow(Window& window) {
+LoadResult<std::unique_ptr<RenderService>> RenderService::CreateForWindow(
+    Window& window, const BackendWrapper& wrap) {
   auto backend = makeGlBackend();
   if (!backend) return LoadResult<std::unique_ptr<RenderService>>::failure(backend.error());
-  auto server = std::make_unique<RenderServer>(std::move(backend.value()));
+  std::unique_ptr<RenderBackend> drawing = std::move(backend.value());
+  if (wrap) drawing = wrap(std::move(drawing));
+  auto server = std::make_unique<RenderServer>(std::move(drawing));
   return std::make_unique<RenderService>(std::move(server), &window);
 }
 
@@ -186,6 +189,7 @@ void RenderService::Render() {
   // Headless nothing is ever drawn, so nothing needs to be kept in step.
   if (!drawing_ && !window_) return;
   if (framePending_) Present();
+  ShowPresentedFrame();
   frameSeconds_ = Time::deltaTime();
   for (std::size_t i = 0; i < proxies_.size(); ++i) proxies_[i]->SyncRender(*this);
   server_->updateParticles(frameSeconds_);
@@ -200,8 +204,19 @@ void RenderService::Render() {
 
 void RenderService::Present() {
   if (!framePending_ || !window_) return;
-  window_->swap();
   framePending_ = false;
+  showDue_ = true;
+}
+
+void RenderService::ShowPresentedFrame() {
+  if (!showDue_) return;
+  window_->swap();
+  showDue_ = false;
+  const auto now = std::chrono::steady_clock::now();
+  if (lastSwap_) {
+    totals_.swapIntervals.add(std::chrono::duration<double, std::milli>(now - *lastSwap_).count());
+  }
+  lastSwap_ = now;
 }
 
 void RenderService::RecordTotals() {

@@ -12,6 +12,10 @@
 //   - after Engine::RunFrame, take any screenshot (SaveScreenshot) and then
 //     call Present() to show the frame; a frame left unshown is shown before
 //     the next one is drawn;
+//   - the window swaps a presented frame at the start of the next Render(),
+//     so the GPU (on a software rasteriser, the driver's threads) draws one
+//     frame while the CPU runs the game's next one; the backend waits for
+//     the frame before last, so no more than one frame is ever queued;
 //   - destroy the engine (its world) before this service, so components
 //     release their server objects while the server still exists.
 //
@@ -20,22 +24,26 @@
 // date once, just before drawing; a component that did not change costs one
 // version comparison.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/render/frame_times.h"
 #include "platform/render/handle.h"
 #include "platform/render/result.h"
 
 namespace rc {
 
 class RenderServer;
+class RenderBackend;
 class Window;
 class RenderService;
 struct FrameStats;
@@ -64,13 +72,19 @@ struct RenderTotals {
   double cpuMillisecondsMax = 0.0;
   std::int64_t drawCallsSum = 0;
   std::int64_t trianglesSum = 0;
+  FrameTimes swapIntervals;  ///< wall time from one shown frame to the next
 };
 
 class RenderService final : public EngineService {
  public:
+  /// Wraps the OpenGL backend before the server takes it (a bench that
+  /// watches what is drawn); returns what the server draws with.
+  using BackendWrapper =
+      std::function<std::unique_ptr<RenderBackend>(std::unique_ptr<RenderBackend>)>;
   /// Draws into `window` (which must outlive the service) with OpenGL 3.3.
   /// Fails with a sentence for the player when the driver cannot.
-  static LoadResult<std::unique_ptr<RenderService>> CreateForWindow(Window& window);
+  static LoadResult<std::unique_ptr<RenderService>> CreateForWindow(
+      Window& window, const BackendWrapper& wrap = {});
   /// No window and no GPU: everything is accepted and nothing is drawn.
   static std::unique_ptr<RenderService> CreateHeadless();
 
@@ -96,7 +110,8 @@ class RenderService final : public EngineService {
   /// run draws only the frames it takes pictures of); headless, where nothing
   /// is ever seen, it keeps nothing in step.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
-  /// Shows the frame drawn by Render() (swaps the window's buffers).
+  /// Hands the frame drawn by Render() to the window, which shows it (swaps)
+  /// when the next frame starts drawing. Screenshots are taken before this.
   void Present();
 
   /// Graphics quality 0 (low), 1 (medium) or 2 (high); others are clamped.
@@ -141,6 +156,7 @@ class RenderService final : public EngineService {
 
  private:
   void AdoptExistingComponents();
+  void ShowPresentedFrame();
   void RecordTotals();
   void WritePendingScreenshots();
 
@@ -157,7 +173,9 @@ class RenderService final : public EngineService {
   FontId font_;
   bool fontTried_ = false;
   std::vector<std::string> pendingScreenshots_;
-  bool framePending_ = false;  ///< drawn and not yet shown
+  bool framePending_ = false;  ///< drawn and not yet presented
+  bool showDue_ = false;       ///< presented, swapped when the next frame is drawn
+  std::optional<std::chrono::steady_clock::time_point> lastSwap_;
   bool frameDrawn_ = false;
   glm::ivec2 frameSize_{1280, 720};
   float frameSeconds_ = 0.0f;
