@@ -51,7 +51,7 @@ class ObjParser {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::vector<std::string_view> w = splitWords(line);
     if (w.empty()) return true;
-    if (w[0] == "v") return readVector(w, 3, positions_, "vertex position");
+    if (w[0] == "v") return readPosition(w);
     if (w[0] == "vn") return readVector(w, 3, normals_, "vertex normal");
     if (w[0] == "vt") return readVector(w, 2, uvs_, "texture coordinate");
     if (w[0] == "f") return readFace(w);
@@ -62,6 +62,7 @@ class ObjParser {
   LoadResult<MeshData> finish() {
     if (mesh_.indices.empty()) return LoadResult<MeshData>::failure(source_ + ": no faces found");
     fillMissingNormals();
+    fillColors();
     return std::move(mesh_);
   }
 
@@ -85,6 +86,22 @@ class ObjParser {
       }
     }
     out.push_back(v);
+    return true;
+  }
+
+  // "v x y z" or, with a vertex colour, "v x y z r g b" (sRGB, 0..1).
+  bool readPosition(const std::vector<std::string_view>& w) {
+    if (!readVector(w, 3, positions_, "vertex position")) return false;
+    glm::vec4 color{1.0f};
+    if (w.size() == 7) {
+      for (int i = 0; i < 3; ++i) {
+        if (!parseFloat(w[static_cast<std::size_t>(4 + i)], color[i])) {
+          return fail(fmt::format("vertex colour has a bad number '{}'", w[4 + i]));
+        }
+      }
+      hasColors_ = true;
+    }
+    colors_.push_back(color);
     return true;
   }
 
@@ -129,6 +146,7 @@ class ObjParser {
     mesh_.uvs.push_back(t >= 0 ? glm::vec2(uvs_[t]) : glm::vec2(0.0f));
     mesh_.normals.push_back(n >= 0 ? glm::normalize(normals_[n]) : glm::vec3(0.0f));
     missingNormal_.push_back(n < 0);
+    positionOf_.push_back(p);
     const auto index = static_cast<std::uint32_t>(mesh_.positions.size() - 1);
     vertices_.emplace(c, index);
     return index;
@@ -170,10 +188,20 @@ class ObjParser {
     }
   }
 
+  // Colours only when the file gives some; a vertex written without one is white.
+  void fillColors() {
+    if (!hasColors_) return;
+    mesh_.colors.reserve(positionOf_.size());
+    for (const long p : positionOf_) mesh_.colors.push_back(colors_[static_cast<std::size_t>(p)]);
+  }
+
   std::string source_;
   int line_ = 0;
   std::string error_;
   std::vector<glm::vec3> positions_, normals_, uvs_;
+  std::vector<glm::vec4> colors_;  // one per position
+  std::vector<long> positionOf_;   // one per mesh vertex
+  bool hasColors_ = false;
   std::map<Corner, std::uint32_t> vertices_;
   std::vector<bool> missingNormal_;
   MeshData mesh_;

@@ -1,7 +1,8 @@
 #pragma once
-// Wavefront OBJ reading: positions, normals, uvs and faces (polygons are fanned
-// into triangles). Errors name the file and line so a content author can fix
-// the file; nothing half-read is returned.
+// Wavefront OBJ reading: positions (with optional vertex colours, "v x y z r g b"),
+// normals, uvs and faces (polygons are fanned into triangles). Errors name the
+// file and line so a content author can fix the file; nothing half-read is
+// returned.
 
 #include <string>
 #include <string_view>

@@ -37,6 +37,28 @@ TEST(RenderObj, FaceWithoutNormalsGetsOneFromItsWinding) {
   }
 }
 
+// Vertex colours tint one mesh in several colours (a livery on one body), so it
+// still draws in one batch; a corner keeps the colour of its position.
+TEST(RenderObj, ReadsVertexColoursPerPosition) {
+  const char* text =
+      "v 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 1 1 0 0 0 1\nv 0 1 0\n"
+      "f 1 2 3\nf 1 3 4\n";
+  auto mesh = parseObj(text, "livery.obj");
+  ASSERT_TRUE(mesh) << mesh.error();
+  ASSERT_EQ(mesh->colors.size(), mesh->vertexCount());
+  for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
+    const glm::vec3 p = mesh->positions[i];
+    const glm::vec4 expected = p == glm::vec3(0, 0, 0)   ? glm::vec4(1, 0, 0, 1)
+                               : p == glm::vec3(1, 0, 0) ? glm::vec4(0, 1, 0, 1)
+                               : p == glm::vec3(1, 1, 0) ? glm::vec4(0, 0, 1, 1)
+                                                         : glm::vec4(1, 1, 1, 1);
+    EXPECT_EQ(mesh->colors[i], expected) << "vertex at " << p.x << "," << p.y;
+  }
+  auto plain = parseObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "plain.obj");
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_TRUE(plain->colors.empty()) << "no colours given, none made up";
+}
+
 struct BadObj {
   const char* text;
   const char* error;
@@ -55,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadObj{"v 0 0 0\nv 1 x 0\n", "props/crate.obj:2: vertex position has a bad number 'x'"},
         BadObj{"v 0 0\n", "props/crate.obj:1: vertex position needs 3 numbers, found 2"},
+        BadObj{"v 0 0 0 1 red 0\n", "props/crate.obj:1: vertex colour has a bad number 'red'"},
         BadObj{"v 0 0 0\nv 1 0 0\n\nf 1 2\n",
                "props/crate.obj:4: a face needs at least 3 corners, found 2"},
         BadObj{"v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 4\n",
