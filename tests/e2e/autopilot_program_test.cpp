@@ -197,6 +197,38 @@ TEST(Scripts, TheWorkshopBeforeThePickAndTheParkingTorqueHold) {
   }
 }
 
+// Scripts played as a person plays, through the keys a keyboard player holds: each is a test
+// of its own, run in its own process.
+struct PlayerScript {
+  const char* script;  // under tests/scenarios/
+  int level;
+};
+
+void PrintTo(const PlayerScript& p, std::ostream* os) {
+  *os << p.script;
+}
+
+const PlayerScript kPlayerScripts[] = {
+    {"off_the_road.txt", 1},
+};
+
+class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};
+
+TEST_P(PlayerScripts, Pass) {
+  const PlayerScript& p = GetParam();
+  const std::string name = std::filesystem::path(p.script).stem().string();
+  const Played played = Play("script-" + name, p.level,
+                             {"--script", (kSource / "tests/scenarios" / p.script).string()});
+  ASSERT_TRUE(played.report.is_object()) << played.run.err;
+  EXPECT_EQ(played.run.exitCode, 0) << played.run.err;
+  EXPECT_EQ(played.report["outcome"], "passed") << played.report["playthrough"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, PlayerScripts, ::testing::ValuesIn(kPlayerScripts),
+                         [](const auto& info) {
+                           return std::filesystem::path(info.param.script).stem().string();
+                         });
+
 TEST(Scripts, AFailedExpectationEndsTheRunNamingTheLineAndThePlaceOfTheReport) {
   const auto script = kSource / "tests/scenarios/expect_wrong_torque.txt";
   TempDir dir;

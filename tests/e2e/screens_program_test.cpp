@@ -28,10 +28,15 @@ struct PictureScript {
   const char* script;
   std::vector<std::string> args;
   std::vector<std::string> pictures;
+  const char* folder = nullptr;  // under <build>/screens/; the script's name if not given
 };
 
+std::string FolderOf(const PictureScript& p) {
+  return p.folder ? p.folder : std::filesystem::path(p.script).stem().string();
+}
+
 void PrintTo(const PictureScript& p, std::ostream* os) {
-  *os << p.script;
+  *os << FolderOf(p);
 }
 
 // clang-format off
@@ -46,6 +51,9 @@ const PictureScript kScripts[] = {
       "get_coins", "coin_reward"}},
     {"fuel_countdown.txt", {"--remote-config", (kScreens / "use_fuel.json").string()},
      {"fuel_driving", "fuel_menu"}},
+    {"place.txt", {"--level", "3"}, {"place_menu", "place_driving"}, "industrial_yard"},
+    {"place.txt", {"--level", "4"}, {"place_menu", "place_driving"}, "parking_lot"},
+    {"place.txt", {"--level", "5"}, {"place_menu", "place_driving"}, "parking_garage"},
 };
 // clang-format on
 
@@ -77,8 +85,7 @@ class ScreenScripts : public ::testing::TestWithParam<PictureScript> {};
 
 TEST_P(ScreenScripts, PassOffscreenAndWriteEveryPictureAtTheWindowsSize) {
   const PictureScript& p = GetParam();
-  const auto pictures =
-      std::filesystem::path(RC_BINARY_DIR) / "screens" / std::filesystem::path(p.script).stem();
+  const auto pictures = std::filesystem::path(RC_BINARY_DIR) / "screens" / FolderOf(p);
   std::filesystem::remove_all(pictures);
   TempDir data;
   std::vector<std::string> args = {"--offscreen",
@@ -116,9 +123,7 @@ TEST_P(ScreenScripts, PassOffscreenAndWriteEveryPictureAtTheWindowsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScreenScripts, ::testing::ValuesIn(kScripts),
-                         [](const auto& info) {
-                           return std::filesystem::path(info.param.script).stem().string();
-                         });
+                         [](const auto& info) { return FolderOf(info.param); });
 
 TEST(ScreenshotOptions, AnOffscreenRunDrawsOnlyTheFramesItSavesAtItsIntervalAndAtTheEnd) {
   TempDir data;

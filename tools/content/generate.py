@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the generated content files: the 21 vehicle templates and their shared parts, the
-level props and the level templates.
+level props and the level templates, and the OBJ meshes they are modelled with.
 
     tools/content/generate.py            write every file under content/
     tools/content/generate.py --check    change nothing; list the files that differ from
@@ -18,19 +18,31 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import levels  # noqa: E402
 import parts  # noqa: E402
+import places  # noqa: E402
 import props  # noqa: E402
+import scenery  # noqa: E402
+import showroom  # noqa: E402
+import tow_rig  # noqa: E402
 import vehicles  # noqa: E402
+import wreck  # noqa: E402
 from shapes import dump  # noqa: E402
 
 
+MODULES = (parts, props, scenery, places, levels, showroom, wreck, tow_rig)
+
+
 def files():
-    """Content name -> file text, for every generated file."""
+    """File name under content/ -> file text, for every generated file."""
     out = {}
-    for table in (parts.ALL, props.ALL, levels.ALL):
-        for name, build in table.items():
-            out[name] = dump(build())
+    for module in MODULES:
+        for name, build in module.ALL.items():
+            out[name + ".json"] = dump(build())
+        for build in getattr(module, "MESHES", ()):
+            out.update(build())
     for kind, build in vehicles.ALL.items():
-        out["vehicles/" + kind] = dump(build().template())
+        vehicle = build()
+        out["vehicles/" + kind + ".json"] = dump(vehicle.template())
+        out.update(vehicle.meshes())
     return out
 
 
@@ -42,8 +54,9 @@ def main():
     args = parser.parse_args()
 
     stale = []
-    for name, text in sorted(files().items()):
-        path = os.path.join(args.root, name + ".json")
+    wanted = files()
+    for name, text in sorted(wanted.items()):
+        path = os.path.join(args.root, name)
         try:
             with open(path, encoding="utf-8") as f:
                 current = f.read()
@@ -57,9 +70,19 @@ def main():
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
 
+    # content/models/ holds generated meshes only: one the generator no longer makes goes.
+    models = os.path.join(args.root, "models")
+    for folder, _, names in os.walk(models):
+        for n in names:
+            rel = os.path.relpath(os.path.join(folder, n), args.root).replace(os.sep, "/")
+            if rel not in wanted:
+                stale.append(rel)
+                if not args.check:
+                    os.remove(os.path.join(folder, n))
+
     if args.check:
         for name in stale:
-            print("out of date: content/%s.json" % name)
+            print("out of date: content/%s" % name)
         return 1 if stale else 0
     print("wrote %d file(s)" % len(stale))
     return 0

@@ -145,9 +145,11 @@ def town_streets():
         "objectiveText": "Drive through the three checkpoints to the garage!",
         "menuCamera": "./MenuCamera",
     }, {"type": "SkyLook", "sky": "city"}, {"type": "AutopilotRoute", "steps": AUTOPILOT}],
-        children=[spawn, menu_camera, ground, road(), sidewalks(), buildings(),
-                  street_furniture(), mission_volumes()])
+        children=[spawn, menu_camera, ground,
+                  instance("props/places/TownStreets", name="Scenery"), road(), sidewalks(),
+                  buildings(), street_furniture(), mission_volumes()])
     return {"objects": [root]}
+
 
 
 ALL = {

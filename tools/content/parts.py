@@ -1,25 +1,53 @@
-"""Pieces shared by the vehicle templates: wheels, lights, mirrors, light bars, the objective
-banner and the engine and skid sound sources."""
+"""Pieces shared by the vehicle templates: wheels, light bars, seated figures, exhaust
+smoke, the objective banner and the engine and skid sound sources."""
 
+import meshes as M
 from shapes import AXIS_X, box, cylinder, document, node, sphere
 
-TYRE = "#1C1C1E"
-RIM = "#B8BCC2"
 GLASS = "#2E4A62"
-HEADLIGHT = "#FFF4D6"
-TAILLIGHT = "#C8161D"
 CHROME = "#D0D4D8"
 BLACK = "#202124"
 
 
+TYRE_MESH = "models/parts/tyre.obj"
+RIM_MESH = "models/parts/rim.obj"
+
+
+def tyre_mesh():
+    """A unit tyre (1 m across, 1 m wide, on x): rounded shoulders and a tread band, the
+    bead at 0.62 m across where the rim sits."""
+    prof = [(-0.5, 0.31), (-0.5, 0.42), (-0.47, 0.475), (-0.4, 0.5), (0.4, 0.5), (0.47, 0.475),
+            (0.5, 0.42), (0.5, 0.31)]
+    return M.lathe(prof, "#FFFFFF", segments=18, uv_repeat=1.0)
+
+
+def rim_mesh():
+    """A unit rim to sit in the tyre: the outer face a dish with five spokes and a hub cap,
+    the inner face closed."""
+    face = [(-0.47, 0.0), (-0.47, 0.31), (0.4, 0.31), (0.43, 0.29), (0.38, 0.27), (0.3, 0.27),
+            (0.3, 0.0)]
+    m = M.lathe(face, "#C9CDD2", segments=16)
+    for k in range(5):
+        m += M.box((0.36, 0.15, 0), (0.1, 0.24, 0.07), "#E2E5E8").turned((360.0 * k / 5, 0, 0))
+    m += M.lathe([(0.3, 0.0), (0.3, 0.085), (0.42, 0.075), (0.45, 0.0)], "#8E949B", segments=8)
+    return m
+
+
 def wheel():
     """A unit wheel (1 m across, 1 m wide) on its axle along x; instances scale it to
-    (width, diameter, diameter). The vehicle turns and rolls the instance's root."""
+    (width, diameter, diameter). The vehicle turns and rolls the instance's root. Every wheel
+    of every vehicle draws these two meshes, in two batches."""
     return document(node("Wheel", children=[
-        cylinder("Tyre", (0, 0, 0), 1.0, 1.0, TYRE, AXIS_X),
-        cylinder("Rim", (0, 0, 0), 0.62, 1.04, RIM, AXIS_X),
-        cylinder("Hub", (0, 0, 0), 0.2, 1.08, BLACK, AXIS_X),
+        node("Tyre", components=[{"type": "MeshRenderer", "mesh": TYRE_MESH,
+                                  "material": "tyre", "color": "#5A5A5C"}]),
+        node("Rim", components=[{"type": "MeshRenderer", "mesh": RIM_MESH,
+                                 "material": "metal"}]),
     ]))
+
+
+def wheel_meshes():
+    return {TYRE_MESH: tyre_mesh().obj("a unit tyre, made by tools/content"),
+            RIM_MESH: rim_mesh().obj("a unit rim, made by tools/content")}
 
 
 def drum():
@@ -30,42 +58,12 @@ def drum():
     ]))
 
 
-def headlight():
-    return document(node("Headlight", children=[
-        box("Housing", (0, 0, 0), (0.3, 0.16, 0.06), CHROME),
-        box("Lens", (0, 0, 0.03), (0.26, 0.12, 0.02), HEADLIGHT, emission=HEADLIGHT),
-    ]))
-
-
-def taillight():
-    return document(node("Taillight", children=[
-        box("Lens", (0, 0, 0), (0.28, 0.14, 0.04), TAILLIGHT, emission=TAILLIGHT),
-    ]))
-
-
-def mirror():
-    """A side mirror on its arm, sticking out along +x (the left one is mirrored by scale)."""
-    return document(node("Mirror", children=[
-        box("Arm", (0.08, 0, 0), (0.16, 0.03, 0.03), BLACK),
-        box("Head", (0.2, 0, 0), (0.1, 0.16, 0.22), BLACK),
-        box("Glass", (0.2, 0, -0.115), (0.08, 0.13, 0.01), "#9FB8CC"),
-    ]))
-
-
 def light_bar():
     """The red and blue roof lights of emergency vehicles, 1.2 m wide."""
     return document(node("LightBar", children=[
         box("Base", (0, 0, 0), (1.2, 0.08, 0.3), BLACK),
         box("Red", (-0.32, 0.1, 0), (0.5, 0.14, 0.26), "#E02020", emission="#FF3030"),
         box("Blue", (0.32, 0.1, 0), (0.5, 0.14, 0.26), "#1F4FE0", emission="#3A6BFF"),
-    ]))
-
-
-def beacon():
-    """An amber rotating beacon of work vehicles."""
-    return document(node("Beacon", children=[
-        cylinder("Base", (0, 0, 0), 0.22, 0.06, BLACK),
-        cylinder("Dome", (0, 0.1, 0), 0.18, 0.16, "#FF9A1F", emission="#FFB040"),
     ]))
 
 
@@ -127,14 +125,12 @@ def audio_sources():
     return document(node("All Audio Sources", children=children))
 
 
+MESHES = [wheel_meshes]
+
 ALL = {
     "vehicles/parts/Wheel": wheel,
     "vehicles/parts/RollerDrum": drum,
-    "vehicles/parts/Headlight": headlight,
-    "vehicles/parts/Taillight": taillight,
-    "vehicles/parts/Mirror": mirror,
     "vehicles/parts/LightBar": light_bar,
-    "vehicles/parts/Beacon": beacon,
     "vehicles/parts/Figure": figure,
     "vehicles/parts/ExhaustSmoke": exhaust_smoke,
     "vehicles/parts/ObjectiveBanner": objective_banner,

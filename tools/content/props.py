@@ -211,6 +211,7 @@ def bench():
                   box("LegB", (0, 0.22, 0.75), (0.45, 0.44, 0.06), "#37474F")]))
 
 
+
 ALL = {
     "props/RoadStraight": road_straight,
     "props/RoadCrossing": road_crossing,

@@ -8,6 +8,7 @@ centre sits at y = 0 and the ground about one wheel radius below it.
 
 import math
 
+from model import Model
 from shapes import instance, node, rounded
 
 GRAVITY = 9.81  # m/s²
@@ -43,7 +44,8 @@ class Vehicle:
         self.angular_drag = angular_drag
         self.grip = grip
         self.suspension_travel = suspension_travel
-        self.body = []  # visual shapes under "Body"
+        self.model = Model("vehicles/" + kind)  # the modelled body, merged per surface
+        self.body = []  # shapes under "Body" kept as objects of their own (tool parts)
         self.colliders = []  # (name, centre, size)
         self.wheels = []  # (name, position, radius, width, steer, power, handbrake, template)
         self.extras = []  # other children (figures, loads, markers)
@@ -171,10 +173,14 @@ class Vehicle:
         return instance("props/ArrowMarker", name="PathCurve", position=(0, ground, front),
                         active=False)
 
+    def meshes(self):
+        """The OBJ files of the modelled body: content name -> text."""
+        return self.model.files()
+
     def template(self):
         for shape in self.body:
             paint(shape)
-        children = [node("Body", children=self.body)]
+        children = [node("Body", children=self.model.nodes() + self.body)]
         children += self.collider_children()
         children += self.wheel_children()
         children += self.extras

@@ -2,8 +2,12 @@
 
 Engine torque comes from the pull a kind should have (its acceleration on the flat at low
 speed), brake torque from a firm stop, so light cars feel quick and heavy machines slow.
+Bodies are modelled from the pieces of bodies.py; a tool's working parts (loads, booms,
+forks, beds, ladders) stay objects of their own under the names their tools look for.
 """
 
+import bodies as B
+import meshes as M
 from parts import BLACK, CHROME, GLASS
 from shapes import AXIS_X, AXIS_Z, box, cylinder, instance, node, sphere
 from vehicle_builder import Vehicle
@@ -19,45 +23,41 @@ def make(kind, mass, top, accel, radius, stopping_drag=5.0, com_y=0.1, **tuning)
                    stopping_drag, (0, com_y, 0), **tuning)
 
 
-def headlights(v, z, y, x):
-    for side, sx in (("L", -x), ("R", x)):
-        v.add(instance("vehicles/parts/Headlight", name="Headlight" + side, position=(sx, y, z)))
-
-
-def lights(v, front_z, back_z, y, x):
-    headlights(v, front_z, y, x)
-    for side, sx in (("L", -x), ("R", x)):
-        v.add(instance("vehicles/parts/Taillight", name="Taillight" + side,
-                       position=(sx, y, back_z), rotation=(0, 180, 0)))
-
-
-def mirrors(v, x, y, z):
-    v.add(instance("vehicles/parts/Mirror", name="MirrorR", position=(x, y, z)))
-    v.add(instance("vehicles/parts/Mirror", name="MirrorL", position=(-x, y, z),
-                   scale=(-1, 1, 1)))
-
-
-def sedan(v, paint, length=4.3, width=1.8, cabin=2.2, trim=BLACK):
-    half = length / 2
-    v.add(box("Lower", (0, 0.27, 0), (width, 0.6, length), paint),
-          box("Cabin", (0, 0.84, -0.15), (width - 0.16, 0.54, cabin), GLASS),
-          box("Roof", (0, 1.13, -0.15), (width - 0.22, 0.06, cabin - 0.3), paint),
-          box("FrontBumper", (0, 0.05, half + 0.03), (width, 0.18, 0.1), trim),
-          box("RearBumper", (0, 0.05, -half - 0.03), (width, 0.18, 0.1), trim),
-          box("Grille", (0, 0.3, half + 0.01), (0.8, 0.16, 0.02), trim))
-    lights(v, half + 0.02, -half - 0.02, 0.36, width / 2 - 0.28)
-    mirrors(v, width / 2, 0.68, 0.75)
-    v.collider("Chassis", (0, 0.45, 0), (width, 1.0, length))
-    v.axle("Front", 1.35, width / 2 - 0.04, 0.34, 0.24, steer=True)
-    v.axle("Rear", -1.35, width / 2 - 0.04, 0.34, 0.24, power=True, handbrake=True)
-
-
 def seated(name, position, active=True):
     return instance("vehicles/parts/Figure", name=name, position=position, active=active)
 
 
 def marker(name, position):
     return node(name, position=position)
+
+
+def car_details(v, shape, paint, grille_width=0.7):
+    """Lamps, bumpers, grille, plates, mirrors, door seams and handles of a car."""
+    m = v.model
+    f, b, hw = shape.length / 2, -shape.length / 2, shape.width / 2
+    B.headlights(m, f - 0.02, shape.bonnet - 0.12, hw - 0.3)
+    B.indicators(m, f - 0.05, shape.bonnet - 0.12, hw - 0.08)
+    B.taillights(m, b - 0.03, shape.deck - 0.15, hw - 0.25)
+    B.bumper(m, f + 0.02, shape.bottom + 0.12, shape.width - 0.04)
+    B.bumper(m, b - 0.02, shape.bottom + 0.14, shape.width - 0.04)
+    B.grille(m, f + 0.01, shape.bonnet - 0.14, grille_width, 0.14)
+    B.plate(m, f + 0.1, shape.bottom + 0.12)
+    B.plate(m, b - 0.1, shape.bottom + 0.3, -1)
+    B.mirror_pair(m, hw - 0.12, shape.belt + 0.1, shape.screen_base - 0.18, paint, arm=0.1)
+    B.door_seams(m, hw, shape.bottom + 0.12, shape.belt,
+                 (shape.screen_base - 0.12, -0.32, shape.rear_screen + 0.15))
+    B.handles(m, hw, shape.belt - 0.08, (0.05, -0.75))
+
+
+def sedan(v, paint, length=4.3, width=1.8, wheelbase=2.7, radius=0.34, hollow=False):
+    """A saloon car on four wheels, with its collider."""
+    shape = B.CarShape(length, width, wheelbase, radius)
+    B.car_shell(v.model, shape, paint, hollow=hollow)
+    car_details(v, shape, paint)
+    v.collider("Chassis", (0, 0.45, 0), (width, 1.0, length))
+    v.axle("Front", wheelbase / 2, width / 2 - 0.04, radius, 0.24, steer=True)
+    v.axle("Rear", -wheelbase / 2, width / 2 - 0.04, radius, 0.24, power=True, handbrake=True)
+    return shape
 
 
 # --- cars ----------------------------------------------------------------------------------
@@ -70,21 +70,31 @@ def car():
 
 def police_car():
     v = make("PoliceCar", 1400, 140, 4.0, 0.34, high_speed_steer_angle=9)
-    sedan(v, "#F4F4F4", length=4.6, width=1.85, cabin=2.3)
-    v.add(box("DoorPanelL", (-0.93, 0.3, -0.1), (0.02, 0.42, 2.0), "#111111"),
-          box("DoorPanelR", (0.93, 0.3, -0.1), (0.02, 0.42, 2.0), "#111111"),
-          box("Hood", (0, 0.58, 1.65), (1.7, 0.02, 1.1), "#111111"),
-          instance("vehicles/parts/LightBar", name="LightBar", position=(0, 1.2, -0.1)))
+    shape = sedan(v, "#F4F4F4", length=4.6, width=1.85, wheelbase=2.8)
+    m, hw = v.model, 0.925
+    # The black doors and bonnet of a patrol car, a blue band and the roof lights.
+    B.stripe(m, hw, B.band(-1.3, 0.85, shape.bottom + 0.14, shape.belt - 0.02), "#15171C")
+    B.stripe(m, hw, B.band(-2.1, 2.1, shape.belt - 0.2, shape.belt - 0.12), "#1F4FD8")
+    m.add("Paint", M.box((0, shape.bonnet + 0.06, 1.7), (1.5, 0.02, 0.6), "#15171C"))
+    m.add("Trim", M.box((0, shape.bottom + 0.2, 2.38), (1.2, 0.18, 0.1), "#15171C", 0.03))
+    v.add(instance("vehicles/parts/LightBar", name="LightBar", position=(0, 1.1, -0.3)))
     return v
 
 
 def taxi():
     v = make("Taxi", 1250, 115, 3.4, 0.34)
-    sedan(v, "#FFC61A", length=4.4)
-    v.add(box("CheckerL", (-0.91, 0.42, -0.1), (0.02, 0.12, 2.6), "#111111"),
-          box("CheckerR", (0.91, 0.42, -0.1), (0.02, 0.12, 2.6), "#111111"),
-          box("RoofSign", (0, 1.28, -0.1), (0.62, 0.22, 0.26), "#FFF3B0", emission="#FFE680"),
-          box("RoofSignBase", (0, 1.17, -0.1), (0.7, 0.04, 0.3), "#111111"))
+    shape = sedan(v, "#FFC61A", length=4.4, hollow=True)
+    m, hw = v.model, 0.9
+    squares = []
+    for i in range(14):
+        z = -1.5 + i * 0.2
+        for row in (0, 1):
+            if (i + row) % 2 == 0:
+                squares.append(B.band(z, z + 0.2, 0.28 + row * 0.09, 0.37 + row * 0.09))
+    for sq in squares:
+        B.stripe(m, hw, sq, "#111111")
+    m.add("Trim", M.box((0, shape.roof + 0.05, -0.35), (0.7, 0.04, 0.3), "#111111"))
+    m.add("Lamps", M.box((0, shape.roof + 0.16, -0.35), (0.6, 0.18, 0.24), "#FFF3B0", 0.04))
     v.extra(seated("TaxiDriver", (-0.4, 0.15, 0.25)), "taxiDriver")
     v.extra(seated("TaxiPassenger", (0.4, 0.15, -0.75), active=False), "taxiPassenger")
     v.extra(marker("TaxiPassengerSittingPos1", (0.4, 0.15, -0.75)), "taxiPassengerSittingPos1")
@@ -95,20 +105,37 @@ def taxi():
 def jeep():
     v = make("Jeep", 1700, 105, 3.0, 0.42, com_y=0.15, grip=2.3)
     olive, dark = "#5B6B2F", "#2E3318"
-    v.add(box("Lower", (0, 0.42, 0), (1.85, 0.7, 3.9), olive),
-          box("Hood", (0, 0.8, 1.25), (1.7, 0.08, 1.3), olive),
-          box("Windshield", (0, 1.12, 0.55), (1.75, 0.6, 0.06), GLASS),
-          box("RollBarL", (-0.82, 1.2, -0.9), (0.08, 0.9, 0.08), dark),
-          box("RollBarR", (0.82, 1.2, -0.9), (0.08, 0.9, 0.08), dark),
-          box("RollBarTop", (0, 1.63, -0.9), (1.72, 0.08, 0.08), dark),
-          box("SeatF", (0, 0.9, 0.0), (1.5, 0.35, 0.5), dark),
-          box("SeatR", (0, 0.9, -1.1), (1.5, 0.35, 0.5), dark),
-          box("Grille", (0, 0.55, 1.96), (1.1, 0.4, 0.04), dark),
-          box("Bumper", (0, 0.1, 2.0), (1.95, 0.16, 0.14), BLACK),
-          instance("vehicles/parts/Wheel", name="SpareWheel", position=(0, 0.75, -2.12),
+    m = v.model
+    arches = [(1.25, 0.5), (-1.25, 0.5)]
+    lower = B.arch_bottom(1.8, -1.8, -0.12, arches) + [
+        (-1.95, 0.0), (-1.95, 0.72), (-1.8, 0.78), (0.45, 0.78), (0.6, 0.86), (1.9, 0.84),
+        (1.98, 0.74), (1.98, 0.05)]
+    B.shell(m, olive, lower, 0.92, 0.05)
+    B.wheel_wells(m, arches, 0.55)
+    # Flared black arches over the big tyres.
+    B.mudguards(m, 1.25, 0.42, 0.93, 0.16, BLACK, 150)
+    B.mudguards(m, -1.25, 0.42, 0.93, 0.16, BLACK, 150)
+    # The seven-slot grille, the folding windscreen frame, the roll bar, the seats.
+    m.add("Trim", M.box((0, 0.55, 1.99), (1.1, 0.42, 0.04), dark))
+    for k in range(7):
+        m.add("Trim", M.box((-0.42 + k * 0.14, 0.57, 2.0), (0.07, 0.3, 0.03), "#101010"))
+    B.headlights(m, 2.0, 0.58, 0.7, (0.2, 0.2, 0.05))
+    for s in (-1, 1):
+        m.add("Trim", M.tube((s * 0.86, 0.86, 0.5), (s * 0.86, 1.45, 0.38), 0.035, dark, 6))
+        m.add("Trim", M.tube((s * 0.82, 0.8, -0.9), (s * 0.82, 1.6, -0.9), 0.045, dark, 8))
+    m.add("Trim", M.tube((-0.86, 1.45, 0.38), (0.86, 1.45, 0.38), 0.035, dark, 6))
+    m.add("Trim", M.tube((-0.82, 1.6, -0.9), (0.82, 1.6, -0.9), 0.045, dark, 8))
+    m.add("ClearGlass", M.panel([(-0.82, 0.9, 0.49), (0.82, 0.9, 0.49), (0.82, 1.4, 0.39),
+                                 (-0.82, 1.4, 0.39)], B.CLEAR, 0.0))
+    for z in (0.0, -1.1):
+        m.add("Trim", M.box((0, 0.95, z), (1.5, 0.16, 0.5), "#3A2E22", 0.04))
+        m.add("Trim", M.box((0, 1.25, z - 0.22), (1.5, 0.5, 0.1), "#3A2E22", 0.04))
+    m.add("Trim", M.box((0, 0.1, 2.02), (1.95, 0.16, 0.14), BLACK, 0.03))
+    m.add("Trim", M.box((0, 0.1, -2.0), (1.95, 0.16, 0.14), BLACK, 0.03))
+    B.taillights(m, -1.97, 0.6, 0.72, (0.16, 0.2, 0.04))
+    B.mirror_pair(m, 0.9, 0.95, 0.45, BLACK, (0.06, 0.14, 0.16), 0.08)
+    v.add(instance("vehicles/parts/Wheel", name="SpareWheel", position=(0, 0.75, -2.12),
                    rotation=(0, 90, 0), scale=(0.3, 0.8, 0.8)))
-    lights(v, 1.97, -1.97, 0.6, 0.65)
-    mirrors(v, 0.92, 0.95, 0.5)
     v.collider("Chassis", (0, 0.55, 0), (1.85, 0.95, 3.9))
     v.axle("Front", 1.25, 0.82, 0.42, 0.32, steer=True, power=True)
     v.axle("Rear", -1.25, 0.82, 0.42, 0.32, power=True, handbrake=True)
@@ -118,17 +145,19 @@ def jeep():
 def hilux_suv():
     v = make("HiluxSuv", 2000, 115, 3.0, 0.4, com_y=0.15)
     paint = "#C9CCD1"
-    v.add(box("Lower", (0, 0.45, 0), (1.85, 0.65, 5.3), paint),
-          box("Cab", (0, 1.05, 0.7), (1.8, 0.62, 2.0), GLASS),
-          box("Roof", (0, 1.38, 0.7), (1.72, 0.06, 1.8), paint),
-          box("BedFloor", (0, 0.8, -1.55), (1.7, 0.04, 2.1), "#3A3A3A"),
-          box("BedSideL", (-0.9, 0.98, -1.55), (0.06, 0.36, 2.2), paint),
-          box("BedSideR", (0.9, 0.98, -1.55), (0.06, 0.36, 2.2), paint),
-          box("Tailgate", (0, 0.98, -2.62), (1.8, 0.36, 0.06), paint),
-          box("Grille", (0, 0.55, 2.66), (1.2, 0.3, 0.02), BLACK),
-          box("Bumper", (0, 0.15, 2.68), (1.9, 0.18, 0.1), CHROME))
-    lights(v, 2.66, -2.66, 0.62, 0.68)
-    mirrors(v, 0.92, 0.98, 1.45)
+    shape = B.CarShape(5.3, 1.85, 3.1, 0.4, bottom=-0.14, bonnet=0.72, belt=0.82, roof=1.4,
+                       screen_base=1.35, roof_front=0.7, roof_rear=-0.4, rear_screen=-0.45,
+                       deck=0.82, tumblehome=0.08, bed=(-0.55, -2.6, 0.5))
+    m = v.model
+    B.car_shell(m, shape, paint)
+    car_details(v, shape, paint, grille_width=1.1)
+    # The pickup bed: its floor, the sides' top rails and the tailgate's handle.
+    m.add("Trim", M.box((0, 0.52, -1.58), (1.62, 0.04, 2.0), "#2E2F31"))
+    for s in (-1, 1):
+        m.add("Trim", M.box((s * 0.88, 0.83, -1.58), (0.08, 0.03, 2.0), BLACK))
+    m.add("Metal", M.box((0, 0.72, -2.66), (0.3, 0.05, 0.02), CHROME))
+    m.add("Trim", M.box((0, shape.roof + 0.04, -0.05), (1.5, 0.04, 0.08), BLACK))
+    m.add("Trim", M.box((0, shape.roof + 0.04, 0.55), (1.5, 0.04, 0.08), BLACK))
     v.collider("Chassis", (0, 0.55, 0), (1.85, 0.9, 5.3))
     v.axle("Front", 1.6, 0.8, 0.4, 0.28, steer=True)
     v.axle("Rear", -1.5, 0.8, 0.4, 0.28, power=True, handbrake=True)
@@ -138,18 +167,38 @@ def hilux_suv():
 def ambulance():
     v = make("Ambulance", 2600, 110, 2.8, 0.38, com_y=0.3)
     white, red = "#F7F7F7", "#D32F2F"
-    v.add(box("Box", (0, 1.1, -0.55), (2.1, 2.1, 4.0), white),
-          box("Cab", (0, 0.85, 2.05), (2.0, 1.6, 1.2), white),
-          box("Windshield", (0, 1.3, 2.66), (1.8, 0.55, 0.02), GLASS),
-          box("Stripe", (0, 0.95, -0.55), (2.12, 0.22, 4.02), red),
-          box("CrossL1", (-1.06, 1.5, -0.8), (0.02, 0.7, 0.22), red),
-          box("CrossL2", (-1.06, 1.5, -0.8), (0.02, 0.22, 0.7), red),
-          box("CrossR1", (1.06, 1.5, -0.8), (0.02, 0.7, 0.22), red),
-          box("CrossR2", (1.06, 1.5, -0.8), (0.02, 0.22, 0.7), red),
-          box("RearDoors", (0, 1.1, -2.56), (1.9, 1.9, 0.02), "#E6E6E6"),
-          instance("vehicles/parts/LightBar", name="LightBar", position=(0, 2.2, 1.2)))
-    lights(v, 2.66, -2.57, 0.45, 0.75)
-    mirrors(v, 1.0, 1.2, 2.2)
+    m = v.model
+    arches = [(1.75, 0.46), (-1.6, 0.46)]
+    # A van's nose and cab, and the patient box behind it.
+    nose = B.arch_bottom(2.45, 1.0, -0.2, arches[:1]) + [
+        (1.0, 0.2), (1.0, 1.75), (1.55, 1.75), (2.25, 0.95), (2.62, 0.72), (2.68, 0.1),
+        (2.62, -0.12)]
+    B.shell(m, white, nose, 1.0, 0.06)
+    box_profile = B.arch_bottom(1.0, -2.55, -0.2, arches[1:]) + [
+        (-2.58, 0.0), (-2.58, 2.05), (-2.5, 2.14), (0.95, 2.14), (1.05, 2.05), (1.05, -0.2)]
+    B.shell(m, white, box_profile, 1.05, 0.05)
+    B.wheel_wells(m, arches, 0.6)
+    B.sloped_glass(m, (2.25, 0.95), (1.55, 1.75), 0.98, 0.08)
+    B.side_windows(m, [(2.1, 1.0), (1.62, 1.6), (1.12, 1.6), (1.12, 1.0)], 1.0, [])
+    B.stripe(m, 1.05, B.band(-2.55, 1.0, 0.75, 0.98), red)
+    B.stripe(m, 1.0, B.band(1.0, 2.5, 0.75, 0.9), red)
+    for s in (-1, 1):
+        x = s * 1.056
+        B.stripe(m, 1.05, B.band(-0.95, -0.65, 1.2, 1.9), red)
+        B.stripe(m, 1.05, B.band(-1.15, -0.45, 1.4, 1.7), red)
+    m.add("Paint", M.box((0, 1.55, -2.59), (0.26, 0.7, 0.02), red),
+          M.box((0, 1.55, -2.6), (0.7, 0.26, 0.02), red))
+    m.add("Trim", M.box((0, 1.0, -2.585), (0.02, 1.8, 0.01), B.DARK))
+    B.flat_glass(m, -2.59, 1.3, 1.8, 0.8, -1)
+    B.bumper(m, 2.66, -0.08, 2.0)
+    B.bumper(m, -2.6, -0.06, 2.05)
+    B.headlights(m, 2.66, 0.45, 0.72, (0.32, 0.16, 0.05))
+    B.grille(m, 2.69, 0.32, 0.9, 0.2)
+    B.taillights(m, -2.6, 0.5, 0.85, (0.18, 0.5, 0.05))
+    B.plate(m, 2.75, -0.08)
+    B.mirror_pair(m, 1.0, 1.25, 2.1, BLACK)
+    B.door_seams(m, 1.0, 0.0, 1.7, (2.15, 1.1))
+    v.add(instance("vehicles/parts/LightBar", name="LightBar", position=(0, 2.2, 0.6)))
     v.collider("Chassis", (0, 1.1, 0.05), (2.1, 2.1, 5.2))
     v.axle("Front", 1.75, 0.86, 0.38, 0.26, steer=True)
     v.axle("Rear", -1.6, 0.86, 0.38, 0.26, power=True, handbrake=True)
@@ -159,19 +208,27 @@ def ambulance():
 def tuk_tuk():
     v = make("TukTuk", 350, 50, 2.2, 0.25, stopping_drag=4.0, com_y=0.2, steer_angle=40,
              high_speed_steer_angle=18, angular_drag=0.8)
-    green, yellow = "#1B8A3A", "#FFD23F"
-    v.add(box("Floor", (0, 0.2, 0), (1.3, 0.15, 2.4), green),
-          box("Cowl", (0, 0.55, 0.95), (0.7, 0.7, 0.5), green),
-          box("Windscreen", (0, 1.15, 0.85), (1.1, 0.5, 0.04), GLASS),
-          box("Bench", (0, 0.45, -0.6), (1.2, 0.3, 0.6), yellow),
-          box("BackPanel", (0, 0.9, -1.15), (1.3, 1.0, 0.08), green),
-          box("Canopy", (0, 1.6, -0.1), (1.4, 0.08, 2.1), "#151515"),
-          box("PostFL", (-0.62, 1.0, 0.8), (0.05, 1.2, 0.05), "#151515"),
-          box("PostFR", (0.62, 1.0, 0.8), (0.05, 1.2, 0.05), "#151515"),
-          box("PostRL", (-0.62, 1.0, -1.1), (0.05, 1.2, 0.05), "#151515"),
-          box("PostRR", (0.62, 1.0, -1.1), (0.05, 1.2, 0.05), "#151515"),
-          box("Handlebar", (0, 0.95, 0.65), (0.6, 0.04, 0.04), CHROME))
-    v.add(instance("vehicles/parts/Headlight", name="Headlight", position=(0, 0.75, 1.21)))
+    green, yellow, dark = "#1B8A3A", "#FFD23F", "#151515"
+    m = v.model
+    # A rounded cowl round the front wheel, the floor pan, the passengers' bench, the
+    # canopy on its posts.
+    cowl = [(0.7, 0.1), (1.25, 0.1), (1.3, 0.55), (1.15, 0.95), (0.8, 1.0), (0.62, 0.5)]
+    m.add("Paint", M.extrude(cowl, -0.38, 0.38, green, 0.08))
+    m.add("Paint", M.box((0, 0.17, -0.15), (1.3, 0.14, 2.0), green, 0.04))
+    m.add("Paint", M.box((0, 0.45, -0.65), (1.3, 0.5, 0.9), green, 0.06))
+    m.add("Trim", M.box((0, 0.75, -0.65), (1.2, 0.14, 0.6), yellow, 0.04))
+    m.add("Trim", M.box((0, 1.02, -1.02), (1.2, 0.45, 0.1), yellow, 0.03))
+    roof = [(-1.25, 1.55), (0.95, 1.55), (1.0, 1.62), (0.9, 1.7), (-1.2, 1.7)]
+    m.add("Trim", M.extrude(roof, -0.72, 0.72, dark, 0.05))
+    m.add("Paint", M.box((0, 1.58, -0.15), (1.46, 0.05, 2.18), yellow))
+    for x, z in ((-0.66, 0.82), (0.66, 0.82), (-0.66, -1.15), (0.66, -1.15)):
+        m.add("Trim", M.tube((x, 0.3, z), (x, 1.56, z), 0.025, dark, 6))
+    m.add("ClearGlass", M.panel([(-0.55, 0.98, 0.9), (0.55, 0.98, 0.9), (0.55, 1.5, 0.86),
+                                 (-0.55, 1.5, 0.86)], B.CLEAR, 0.0))
+    m.add("Metal", M.tube((-0.35, 1.0, 0.62), (0.35, 1.0, 0.62), 0.02, CHROME, 6))
+    m.add("Lamps", M.cylinder_z((0, 0.8, 1.24), 0.16, 0.06, B.HEAD, 10))
+    B.taillights(m, -1.16, 0.55, 0.5, (0.12, 0.1, 0.04))
+    B.mirror_pair(m, 0.36, 1.05, 0.65, BLACK, (0.06, 0.1, 0.12), 0.1)
     v.collider("Chassis", (0, 0.75, 0), (1.3, 1.3, 2.4))
     v.wheel("Front", (0, 0, 1.0), 0.25, 0.14, steer=True)
     v.wheel("RearL", (-0.6, 0, -0.6), 0.25, 0.16, power=True, handbrake=True)
@@ -192,20 +249,8 @@ def double_decker():
     v = make("DoubleDecker", 12000, 60, 1.3, 0.55, stopping_drag=6.0, com_y=0.55,
              steer_angle=38, high_speed_steer_angle=18, steer_speed=120, angular_drag=1.0)
     red, cream = "#C8102E", "#F3E9D2"
-    v.add(box("LowerDeck", (0, 1.0, 0), (2.55, 1.9, 11.0), red),
-          box("UpperDeck", (0, 3.0, 0), (2.55, 1.9, 11.0), red),
-          box("Band", (0, 2.0, 0), (2.57, 0.14, 11.02), cream),
-          box("Roof", (0, 3.97, 0), (2.45, 0.06, 10.9), "#B00C24"),
-          box("WindowsLowL", (-1.28, 1.45, -0.3), (0.02, 0.75, 9.6), GLASS),
-          box("WindowsLowR", (1.28, 1.45, -0.3), (0.02, 0.75, 9.6), GLASS),
-          box("WindowsUpL", (-1.28, 3.15, 0), (0.02, 0.75, 10.4), GLASS),
-          box("WindowsUpR", (1.28, 3.15, 0), (0.02, 0.75, 10.4), GLASS),
-          box("WindscreenLow", (0, 1.35, 5.51), (2.3, 1.1, 0.02), GLASS),
-          box("WindscreenUp", (0, 3.15, 5.51), (2.3, 0.75, 0.02), GLASS),
-          box("Destination", (0, 2.3, 5.52), (1.6, 0.26, 0.02), "#101010", emission="#FFB000"),
-          box("Door", (1.28, 1.0, 4.3), (0.03, 1.8, 1.1), "#8A0A1E"))
-    lights(v, 5.51, -5.51, 0.45, 1.0)
-    mirrors(v, 1.28, 1.9, 5.3)
+    B.bus_shell(v.model, red, cream, length=11.0, width=2.55, height=4.0, floor=-0.15,
+                arches=[(3.6, 0.64), (-2.6, 0.64)])
     v.collider("Chassis", (0, 2.0, 0), (2.55, 3.9, 11.0))
     v.axle("Front", 3.6, 1.12, 0.55, 0.32, steer=True)
     v.axle("Rear", -2.6, 1.1, 0.55, 0.4, power=True, handbrake=True)
@@ -221,74 +266,89 @@ def double_decker():
     return v
 
 
-def cab(v, paint, z, width=2.4, height=2.0, length=1.7, floor=0.45):
-    """A truck cab over the front axle, its front face at z + length / 2."""
-    front = z + length / 2
-    v.add(box("Cab", (0, floor + height / 2, z), (width, height, length), paint),
-          box("Windshield", (0, floor + height * 0.68, front + 0.01),
-              (width - 0.2, height * 0.4, 0.02), GLASS),
-          box("Grille", (0, floor + 0.4, front + 0.01), (width * 0.6, 0.5, 0.02), BLACK),
-          box("Bumper", (0, floor - 0.05, front + 0.06), (width + 0.05, 0.25, 0.12), "#555555"))
-    headlights(v, front + 0.02, floor + 0.25, width / 2 - 0.3)
-    mirrors(v, width / 2, floor + height * 0.6, front - 0.2)
-    v.collider("Cab", (0, floor + height / 2, z), (width, height, length))
-
-
-def rear_lights(v, z, y, x):
-    for side, sx in (("L", -x), ("R", x)):
-        v.add(instance("vehicles/parts/Taillight", name="RearLight" + side,
-                       position=(sx, y, z), rotation=(0, 180, 0)))
+def rigid_truck(v, paint, cab_z, wheel_zs, radius, cab_width=2.4, cab_height=2.0,
+                cab_length=1.7, floor=0.45, frame_to=None, stripe_color=None, visor=0.0):
+    """A truck's cab, frame, tank and guards over its axles; the load is the caller's."""
+    m = v.model
+    B.truck_cab(m, paint, cab_z, cab_width, cab_height, cab_length, floor, visor=visor,
+                stripe_color=stripe_color)
+    rear = frame_to if frame_to is not None else min(wheel_zs) - 1.0
+    B.chassis(m, cab_z + cab_length / 2 - 0.1, rear, 0.3)
+    B.fuel_tank(m, cab_z - cab_length / 2 - 0.6, 0.05, 0.78)
+    m.add("Trim", M.box((-0.8, 0.1, cab_z - cab_length / 2 - 0.6), (0.5, 0.45, 0.6), B.DARK))
+    for z in wheel_zs:
+        if z < cab_z - cab_length / 2:
+            B.mudguards(m, z, radius, cab_width / 2 - 0.32, 0.5)
+    B.rear_lamps(m, rear - 0.02, 0.05, 0.85)
+    return m
 
 
 def truck():
     v = make("Truck", 5000, 90, 1.8, 0.5, com_y=0.4, steer_angle=38, high_speed_steer_angle=14)
-    cab(v, "#E8731A", 2.6, width=2.3, length=1.6)
-    v.add(box("Frame", (0, 0.3, 0), (1.2, 0.3, 6.6), "#333333"),
-          box("CargoBox", (0, 1.8, -0.7), (2.4, 2.7, 4.8), "#F2F2F2"),
-          box("CargoStripe", (0, 1.0, -0.7), (2.42, 0.2, 4.82), "#E8731A"))
-    rear_lights(v, -3.11, 0.55, 0.9)
+    orange = "#E8731A"
+    m = rigid_truck(v, orange, 2.6, (2.3, -1.8), 0.5, 2.3, 2.0, 1.6, 0.45, frame_to=-3.1)
+    B.cargo_box(m, 1.65, -3.1, 0.45, 2.7, 2.4, "#F2F2F2", roof_color="#E4E4E4")
+    B.stripe(m, 1.2, B.band(-3.05, 1.6, 0.8, 1.05), orange)
+    B.stripe(m, 1.2, B.band(-3.05, 1.6, 1.1, 1.16), "#23262B")
     v.collider("Cargo", (0, 1.8, -0.7), (2.4, 2.7, 4.8))
     v.axle("Front", 2.3, 1.0, 0.5, 0.3, steer=True)
     v.axle("Rear", -1.8, 1.0, 0.5, 0.4, power=True, handbrake=True)
     return v
 
 
+def container(name, position, length, color, rib):
+    """A shipping container as a load of its own (its tool lifts it by this name)."""
+    return node(name, position=position, children=[
+        box("Shell", (0, 0, 0), (2.44, 2.6, length), color),
+        box("RibL", (-1.23, 0, 0), (0.02, 2.4, length - 0.2), rib),
+        box("RibR", (1.23, 0, 0), (0.02, 2.4, length - 0.2), rib),
+        box("Doors", (0, 0, -length / 2 - 0.01), (2.3, 2.5, 0.02), rib),
+    ])
+
+
 def truck_container():
     v = make("TruckContainer", 7000, 85, 1.6, 0.5, com_y=0.45, steer_angle=36,
              high_speed_steer_angle=13)
-    cab(v, "#2E7D32", 3.1, width=2.4, length=1.7)
-    v.add(box("Frame", (0, 0.3, -0.4), (1.2, 0.3, 7.4), "#333333"),
-          box("Deck", (0, 0.55, -1.0), (2.45, 0.2, 6.2), "#4A4A4A"))
-    v.extra(node("Container", position=(0, 1.95, -1.0), children=[
-        box("Shell", (0, 0, 0), (2.44, 2.6, 6.0), "#B3261E"),
-        box("RibL", (-1.23, 0, 0), (0.02, 2.4, 5.8), "#8E1D17"),
-        box("RibR", (1.23, 0, 0), (0.02, 2.4, 5.8), "#8E1D17"),
-        box("Doors", (0, 0, -3.01), (2.3, 2.5, 0.02), "#8E1D17"),
-    ]), "container")
-    rear_lights(v, -4.11, 0.55, 0.9)
+    m = rigid_truck(v, "#2E7D32", 3.1, (2.8, -2.8), 0.5, 2.4, 2.0, 1.7, 0.45, frame_to=-4.1,
+                    stripe_color="#F2F2F2")
+    m.add("Trim", M.box((0, 0.55, -1.0), (2.45, 0.2, 6.2), "#4A4A4A"))
+    for z in (-3.9, 1.9):
+        for s in (-1, 1):
+            m.add("Metal", M.box((s * 1.15, 0.7, z), (0.14, 0.1, 0.2), B.GREY))
+    v.extra(container("Container", (0, 1.95, -1.0), 6.0, "#B3261E", "#8E1D17"), "container")
     v.collider("Load", (0, 1.95, -1.0), (2.44, 2.6, 6.0))
     v.axle("Front", 2.8, 1.0, 0.5, 0.3, steer=True)
     v.axle("Rear", -2.8, 1.0, 0.5, 0.4, power=True, handbrake=True)
     return v
 
 
-def semi(v, cab_paint):
+def semi(v, cab_paint, stripe_color=None):
     """A tractor unit at the front and a trailer behind it on one frame, 13.5 m long."""
-    cab(v, cab_paint, 4.7, width=2.5, height=2.4, length=1.9)
-    v.add(box("Frame", (0, 0.35, -0.7), (1.2, 0.3, 12.6), "#333333"),
-          box("FifthWheel", (0, 0.6, 2.6), (1.0, 0.2, 1.2), "#202020"))
-    rear_lights(v, -6.76, 0.7, 1.0)
+    m = v.model
+    B.truck_cab(m, cab_paint, 4.7, 2.5, 2.4, 1.9, 0.45, visor=0.45, stripe_color=stripe_color)
+    B.chassis(m, 5.6, -6.75, 0.32, 1.0)
+    B.fuel_tank(m, 3.2, 0.05, 0.85, 0.9, 0.6)
+    m.add("Trim", M.box((0, 0.6, 2.6), (1.0, 0.14, 1.2), "#202020", 0.03))
+    m.add("Metal", M.tube((0.95, 0.8, 3.55), (0.95, 3.2, 3.55), 0.07, CHROME, 10))
+    for z in (2.6, -4.9, -6.0):
+        B.mudguards(m, z, 0.52, 0.93, 0.55)
+    B.side_guard(m, 1.9, -4.2, 0.2, 1.2)
+    B.rear_lamps(m, -6.78, 0.6, 1.0)
     v.axle("Front", 4.7, 1.05, 0.52, 0.3, steer=True)
     v.axle("Drive", 2.6, 1.05, 0.52, 0.4, power=True)
     v.axle("TrailerA", -4.9, 1.05, 0.52, 0.4, handbrake=True)
     v.axle("TrailerB", -6.0, 1.05, 0.52, 0.4, handbrake=True)
+    return m
 
 
 def container_truck():
     v = make("ContainerTruck", 15000, 80, 1.3, 0.52, stopping_drag=6.0, com_y=0.6,
              steer_angle=38, high_speed_steer_angle=14, steer_speed=120)
-    semi(v, "#1F5FAF")
-    v.add(box("Trailer", (0, 0.85, -1.7), (2.5, 0.3, 10.1), "#5A5A5A"))
+    m = semi(v, "#1F5FAF", "#F2F2F2")
+    m.add("Trim", M.box((0, 0.85, -1.7), (2.5, 0.3, 10.1), "#5A5A5A", 0.03))
+    for z in (-6.6, 3.2):
+        for s in (-1, 1):
+            m.add("Metal", M.box((s * 1.15, 1.02, z), (0.14, 0.06, 0.2), B.GREY))
     v.extra(node("Container", position=(0, 2.3, -1.7), children=[
         box("Shell", (0, 0, 0), (2.44, 2.6, 9.6), "#C0611F"),
         box("RibL", (-1.23, 0, 0), (0.02, 2.4, 9.4), "#9A4A15"),
@@ -301,17 +361,29 @@ def container_truck():
 def car_trailer_truck():
     v = make("CarTrailerTruck", 14000, 80, 1.3, 0.52, stopping_drag=6.0, com_y=0.6,
              steer_angle=38, high_speed_steer_angle=14, steer_speed=120)
-    semi(v, "#ECECEC")
-    v.add(box("CabStripe", (0, 1.2, 4.7), (2.52, 0.2, 1.92), "#C62828"),
-          box("LowerDeck", (0, 0.9, -1.7), (2.5, 0.12, 10.1), "#6D6D6D"),
-          box("UpperDeck", (0, 2.5, -1.7), (2.5, 0.12, 10.1), "#6D6D6D"))
-    for i, z in enumerate((-5.6, -3.0, -0.4, 2.2)):
-        v.add(box("PostL%d" % i, (-1.2, 1.7, z), (0.1, 1.6, 0.1), "#8A8A8A"),
-              box("PostR%d" % i, (1.2, 1.7, z), (0.1, 1.6, 0.1), "#8A8A8A"))
-    for i, (y, z, paint) in enumerate(((1.3, -4.3, "#1E88E5"), (1.3, 0.6, "#43A047"),
-                                       (2.9, -4.3, "#FDD835"), (2.9, 0.6, "#8E24AA"))):
-        v.add(box("LoadCar%d" % i, (0, y, z), (1.7, 0.7, 4.0), paint),
-              box("LoadCarCabin%d" % i, (0, y + 0.5, z - 0.2), (1.5, 0.35, 2.0), GLASS))
+    m = semi(v, "#ECECEC", "#C62828")
+    grey = "#7A7E84"
+    m.add("Metal", M.box((0, 0.9, -1.7), (2.5, 0.12, 10.1), grey),
+          M.box((0, 2.5, -1.7), (2.5, 0.12, 10.1), grey))
+    for z in (-6.6, -4.3, -2.0, 0.3, 2.6):
+        for s in (-1, 1):
+            m.add("Metal", M.box((s * 1.2, 1.7, z), (0.12, 1.6, 0.12), grey))
+    for s in (-1, 1):
+        m.add("Metal", M.box((s * 1.22, 1.0, -1.7), (0.06, 0.08, 10.1), "#B0B4BA"),
+              M.box((s * 1.22, 2.6, -1.7), (0.06, 0.08, 10.1), "#B0B4BA"))
+    # Four cars riding on the decks.
+    for y, z, paint in ((0.96, -4.3, "#1E88E5"), (0.96, 0.6, "#43A047"),
+                        (2.56, -4.3, "#FDD835"), (2.56, 0.6, "#8E24AA")):
+        load = B.CarShape(4.0, 1.7, 2.5, 0.3, bottom=-0.16, bonnet=0.32, belt=0.42, roof=0.85,
+                          screen_base=0.75, roof_front=0.1, roof_rear=-0.75, rear_screen=-1.35,
+                          deck=0.42)
+        piece = B.scratch()
+        B.car_shell(piece, load, paint)
+        for surface, mesh in piece.surfaces.items():
+            m.add(surface, mesh.moved((0, y + 0.3, z)))
+        for dz in (1.25, -1.25):
+            for s in (-1, 1):
+                m.add("Rubber", M.cylinder_x((s * 0.75, y + 0.3, z + dz), 0.6, 0.2, "#3A3A3A", 12))
     v.collider("Load", (0, 2.0, -1.7), (2.5, 2.5, 10.1))
     return v
 
@@ -319,15 +391,16 @@ def car_trailer_truck():
 def dump_truck():
     v = make("DumpTruck", 9000, 70, 1.4, 0.6, stopping_drag=6.0, com_y=0.5, steer_angle=36,
              high_speed_steer_angle=14)
-    cab(v, "#F2B705", 2.7, width=2.5, height=2.0, length=1.6, floor=0.55)
-    v.add(box("Frame", (0, 0.35, -0.3), (1.3, 0.35, 7.0), "#333333"),
-          box("BedFloor", (0, 0.95, -1.1), (2.5, 0.2, 4.6), "#6B6B6B"),
+    m = rigid_truck(v, "#F2B705", 2.7, (2.7, -1.3, -2.6), 0.6, 2.5, 2.0, 1.6, 0.55,
+                    frame_to=-3.5)
+    m.add("Hazard", M.box((0, -0.2, -3.56), (2.2, 0.2, 0.04), "#FFFFFF"))
+    # The tipping bed, its tailgate and the cab guard: the dumper's working parts.
+    v.add(box("BedFloor", (0, 0.95, -1.1), (2.5, 0.2, 4.6), "#6B6B6B"),
           box("BedSideL", (-1.22, 1.6, -1.1), (0.08, 1.3, 4.6), "#7A7A7A"),
           box("BedSideR", (1.22, 1.6, -1.1), (0.08, 1.3, 4.6), "#7A7A7A"),
           box("BedFront", (0, 1.8, 1.2), (2.5, 1.7, 0.1), "#7A7A7A"),
           box("BedTail", (0, 1.6, -3.38), (2.5, 1.3, 0.08), "#7A7A7A"),
           box("CabGuard", (0, 2.7, 1.8), (2.4, 0.1, 1.3), "#7A7A7A"))
-    rear_lights(v, -3.5, 0.6, 1.0)
     v.collider("Bed", (0, 1.45, -1.1), (2.5, 1.8, 4.6))
     v.axle("Front", 2.7, 1.02, 0.6, 0.36, steer=True)
     v.axle("RearA", -1.3, 1.02, 0.6, 0.45, power=True, handbrake=True)
@@ -338,9 +411,9 @@ def dump_truck():
 def oil_tanker():
     v = make("OilTanker", 9000, 80, 1.4, 0.52, stopping_drag=6.0, com_y=0.55, steer_angle=36,
              high_speed_steer_angle=14)
-    cab(v, "#B71C1C", 3.3, width=2.4, height=2.0, length=1.7)
-    v.add(box("Frame", (0, 0.35, -0.6), (1.2, 0.3, 7.8), "#333333"),
-          box("Cradle", (0, 0.75, -1.2), (1.6, 0.4, 5.6), "#2A2A2A"))
+    m = rigid_truck(v, "#B71C1C", 3.3, (3.0, -2.2, -3.4), 0.52, 2.4, 2.0, 1.7, 0.45,
+                    frame_to=-4.5, stripe_color="#F2F2F2")
+    m.add("Trim", M.box((0, 0.75, -1.2), (1.6, 0.4, 5.6), "#2A2A2A"))
     v.extra(node("OilTank", position=(0, 2.05, -1.2), children=[
         cylinder("Tank", (0, 0, 0), 2.3, 6.0, CHROME, AXIS_Z),
         sphere("CapFront", (0, 0, 3.0), (2.3, 2.3, 0.5), CHROME),
@@ -349,7 +422,6 @@ def oil_tanker():
         box("Walkway", (0, 1.18, 0), (0.5, 0.06, 5.6), "#555555"),
         cylinder("Hatch", (0, 1.2, 1.5), 0.5, 0.12, "#777777"),
     ]), "oiltanker")
-    rear_lights(v, -4.5, 0.55, 0.9)
     v.collider("Tank", (0, 2.05, -1.2), (2.3, 2.3, 6.5))
     v.axle("Front", 3.0, 1.0, 0.52, 0.3, steer=True)
     v.axle("RearA", -2.2, 1.0, 0.52, 0.4, power=True, handbrake=True)
@@ -360,14 +432,22 @@ def oil_tanker():
 def tow_truck():
     v = make("TowTruck", 4500, 95, 2.0, 0.46, com_y=0.35, steer_angle=38,
              high_speed_steer_angle=14)
-    cab(v, "#F28C28", 2.2, width=2.3, height=1.9, length=1.7)
-    v.add(box("Frame", (0, 0.3, -0.6), (1.2, 0.3, 6.0), "#333333"),
-          box("Deck", (0, 0.75, -1.6), (2.3, 0.2, 3.6), "#3F3F3F"),
-          box("Toolbox", (0, 1.2, 1.0), (2.3, 0.7, 0.6), "#555555"),
-          instance("vehicles/parts/Beacon", name="Beacon", position=(0, 2.37, 2.2)))
+    orange = "#F28C28"
+    m = rigid_truck(v, orange, 2.2, (2.2, -1.6), 0.46, 2.3, 1.9, 1.7, 0.45, frame_to=-3.45)
+    # The flat deck with its hazard-striped tail, the toolboxes behind the cab, the beacon
+    # bar on the roof.
+    m.add("Trim", M.box((0, 0.75, -1.6), (2.3, 0.2, 3.6), "#3F3F3F", 0.03))
+    m.add("Hazard", M.box((0, 0.75, -3.41), (2.3, 0.2, 0.03), "#FFFFFF"))
+    for s in (-1, 1):
+        m.add("Paint", M.box((s * 0.82, 1.2, 1.0), (0.66, 0.7, 0.6), "#4A4D52", 0.04))
+        m.add("Metal", M.box((s * 0.82, 1.3, 1.305), (0.3, 0.04, 0.02), CHROME))
+    m.add("Metal", M.box((0, 1.12, 1.0), (0.9, 0.5, 0.5), "#8A8F96", 0.03))
+    m.add("Trim", M.box((0, 2.37, 2.0), (1.5, 0.06, 0.2), B.BLACK))
+    for x in (-0.6, 0.6):
+        B.beacon(m, (x, 2.42, 2.0))
+    B.stripe(m, 1.15, B.band(1.4, 3.0, 0.75, 0.85), "#1B1B1B")
     # The tow rig (boom, shaft, jaw, aiming ray) and its controller are a part of their own.
     v.extra(instance("vehicles/parts/TowRig", name="TowRig"))
-    rear_lights(v, -3.45, 0.55, 0.9)
     v.collider("Deck", (0, 0.95, -1.6), (2.3, 0.6, 3.6))
     v.axle("Front", 2.2, 0.98, 0.46, 0.3, steer=True)
     v.axle("Rear", -1.6, 0.98, 0.46, 0.38, power=True, handbrake=True)
@@ -378,11 +458,21 @@ def fire_truck():
     v = make("FireTruck", 11000, 90, 1.5, 0.55, stopping_drag=6.0, com_y=0.5, steer_angle=36,
              high_speed_steer_angle=14)
     red, white = "#C62828", "#F5F5F5"
-    cab(v, red, 3.0, width=2.5, height=2.2, length=1.8, floor=0.4)
-    v.add(box("Body", (0, 1.5, -0.9), (2.5, 2.3, 5.8), red),
-          box("Stripe", (0, 1.0, -0.9), (2.52, 0.18, 5.82), white),
-          box("Lockers", (0, 1.6, -0.9), (2.53, 1.2, 5.0), "#B71C1C"),
-          cylinder("HoseReel", (0, 1.2, -3.85), 0.8, 1.6, "#E0E0E0", AXIS_X),
+    m = rigid_truck(v, red, 3.0, (3.0, -1.6, -2.8), 0.55, 2.5, 2.2, 1.8, 0.4, frame_to=-3.81,
+                    stripe_color=white)
+    # The equipment body: roller-shutter lockers, the white band, a hose bed on top.
+    m.add("Paint", M.box((0, 1.5, -0.9), (2.5, 2.3, 5.8), red, 0.05))
+    for k in range(4):
+        z = 1.2 - k * 1.35
+        for s in (-1, 1):
+            m.add("Metal", M.box((s * 1.255, 1.65, z), (0.02, 1.2, 1.2), "#B0B4BA"))
+            for r in range(6):
+                m.add("Trim", M.box((s * 1.268, 1.1 + r * 0.2, z), (0.01, 0.015, 1.18), "#7E838A"))
+    B.stripe(m, 1.25, B.band(-3.75, 1.95, 0.78, 0.92), white)
+    m.add("Trim", M.box((0, 2.7, -2.0), (2.3, 0.12, 3.2), "#3C3C3C"))
+    B.rear_lamps(m, -3.83, 0.7, 1.0)
+    # The nozzle's working parts: the hose reel, the turntable and the ladder above it.
+    v.add(cylinder("HoseReel", (0, 1.2, -3.85), 0.8, 1.6, "#E0E0E0", AXIS_X),
           cylinder("Turntable", (0, 2.75, -2.6), 1.0, 0.2, "#9E9E9E"),
           instance("vehicles/parts/LightBar", name="LightBar", position=(0, 2.66, 3.1)))
     ladder = [box("RailL", (-0.35, 0, 0), (0.08, 0.1, 6.2), "#E0E0E0"),
@@ -393,7 +483,6 @@ def fire_truck():
     # The water jet's own sound; the fire-truck level loads the shower clip into it.
     v.extra(node("WaterAudioSource", position=(0, 1.2, -3.8), components=[
         {"type": "AudioSource", "loop": True}]), "specificAudioSource")
-    rear_lights(v, -3.81, 0.6, 1.0)
     v.collider("Body", (0, 1.5, -0.9), (2.5, 2.3, 5.8))
     v.axle("Front", 3.0, 1.02, 0.55, 0.32, steer=True)
     v.axle("RearA", -1.6, 1.02, 0.55, 0.4, power=True, handbrake=True)
@@ -407,18 +496,27 @@ def bulldozer():
     v = make("Bulldozer", 15000, 18, 1.2, 0.45, stopping_drag=6.0, com_y=0.4, steer_angle=30,
              high_speed_steer_angle=25, steer_speed=90, angular_drag=1.5, grip=2.5)
     yellow, dark = "#F2B705", "#2B2B2B"
-    v.add(box("TrackL", (-1.2, 0.05, 0), (0.64, 0.86, 4.0), dark),
-          box("TrackR", (1.2, 0.05, 0), (0.64, 0.86, 4.0), dark),
-          box("Engine", (0, 1.05, -0.3), (1.8, 1.2, 3.0), yellow),
-          box("Cab", (0, 2.2, -0.9), (1.6, 1.1, 1.5), GLASS),
-          box("CabRoof", (0, 2.8, -0.9), (1.7, 0.1, 1.6), yellow),
-          cylinder("Exhaust", (0.6, 2.2, 0.7), 0.14, 1.0, dark),
-          box("Blade", (0, 0.35, 2.55), (3.4, 1.25, 0.25), "#D89B00"),
-          box("BladeEdge", (0, -0.22, 2.65), (3.4, 0.1, 0.2), "#5A5A5A"),
-          box("ArmL", (-1.0, 0.55, 1.75), (0.16, 0.22, 1.5), yellow),
-          box("ArmR", (1.0, 0.55, 1.75), (0.16, 0.22, 1.5), yellow),
-          box("Ripper", (0, 0.2, -2.2), (0.2, 0.9, 0.2), dark))
-    lights(v, 1.21, -1.81, 1.4, 0.6)
+    m = v.model
+    B.tracks(m, 1.2, 0.64, 4.1, 0.45, -0.45)
+    hood = [(-1.8, 0.45), (1.2, 0.45), (1.25, 1.45), (0.9, 1.62), (-1.7, 1.62), (-1.8, 1.5)]
+    m.add("Paint", M.extrude(hood, -0.9, 0.9, yellow, 0.08))
+    for k in range(6):
+        m.add("Trim", M.box((0, 1.0 + k * 0.08, 1.24), (1.2, 0.03, 0.02), "#1A1A1A"))
+    for s in (-1, 1):
+        m.add("Paint", M.box((s * 1.2, 0.5, -0.2), (0.66, 0.06, 4.0), yellow))
+    B.rops_cab(m, -0.9, 1.62, 1.7, 1.5, 1.15, yellow)
+    m.add("Trim", M.tube((0.55, 1.6, 0.7), (0.55, 2.6, 0.7), 0.07, dark, 8))
+    m.add("Trim", M.cylinder_y((0.55, 2.62, 0.7), 0.18, 0.06, dark, 8))
+    blade = [(2.45, -0.28), (2.7, -0.3), (2.65, 0.1), (2.72, 0.6), (2.85, 0.95), (2.72, 1.0),
+             (2.5, 0.6), (2.45, 0.1)]
+    m.add("Paint", M.extrude(blade, -1.7, 1.7, "#D89B00", 0.04))
+    m.add("Metal", M.box((0, -0.3, 2.62), (3.4, 0.08, 0.22), "#5A5A5A"))
+    for s in (-1, 1):
+        m.add("Paint", M.box((s * 1.0, 0.45, 1.75), (0.18, 0.24, 1.5), yellow, 0.03))
+        m.add("Metal", M.tube((s * 0.6, 1.2, 1.25), (s * 0.6, 0.75, 2.45), 0.06, CHROME, 8))
+    m.add("Trim", M.box((0, 0.2, -2.2), (0.2, 0.9, 0.2), dark))
+    B.headlights(m, 1.27, 1.3, 0.6, (0.2, 0.14, 0.05))
+    B.taillights(m, -1.82, 1.4, 0.6, (0.12, 0.12, 0.04))
     v.collider("Chassis", (0, 0.9, 0), (3.0, 1.6, 4.0))
     v.collider("Blade", (0, 0.35, 2.55), (3.4, 1.25, 0.25))
     v.axle("Front", 1.4, 1.2, 0.45, 0.6, steer=True, power=True)
@@ -431,17 +529,30 @@ def road_roller():
     v = make("RoadRoller", 10000, 15, 1.0, 0.75, stopping_drag=6.0, com_y=0.4, steer_angle=30,
              high_speed_steer_angle=25, steer_speed=90, angular_drag=1.5)
     yellow, dark = "#F2B705", "#2B2B2B"
-    v.add(box("Frame", (0, 0.75, 0), (1.5, 0.8, 2.4), yellow),
-          box("FrontFork", (0, 0.9, 1.55), (2.3, 0.3, 0.4), yellow),
-          box("RearFork", (0, 0.9, -1.55), (2.3, 0.3, 0.4), yellow),
-          box("Engine", (0, 1.4, -0.6), (1.5, 0.6, 1.4), yellow),
-          box("Seat", (0, 1.55, 0.4), (0.6, 0.3, 0.5), dark),
-          box("Roof", (0, 2.55, 0.1), (1.8, 0.08, 1.8), yellow),
-          box("PostFL", (-0.8, 1.95, 0.9), (0.06, 1.2, 0.06), dark),
-          box("PostFR", (0.8, 1.95, 0.9), (0.06, 1.2, 0.06), dark),
-          box("PostRL", (-0.8, 1.95, -0.7), (0.06, 1.2, 0.06), dark),
-          box("PostRR", (0.8, 1.95, -0.7), (0.06, 1.2, 0.06), dark),
-          instance("vehicles/parts/Beacon", name="Beacon", position=(0, 2.6, 0.1)))
+    m = v.model
+    body = [(-0.95, 0.35), (0.95, 0.35), (1.05, 0.8), (0.9, 1.2), (-1.0, 1.2), (-1.1, 0.8)]
+    m.add("Paint", M.extrude(body, -0.75, 0.75, yellow, 0.08))
+    engine = [(-1.35, 1.2), (0.05, 1.2), (0.05, 1.75), (-0.1, 1.85), (-1.25, 1.85), (-1.35, 1.7)]
+    m.add("Paint", M.extrude(engine, -0.72, 0.72, yellow, 0.08))
+    for k in range(5):
+        m.add("Trim", M.box((0.73, 1.45, -1.15 + k * 0.22), (0.02, 0.3, 0.08), "#1A1A1A"))
+        m.add("Trim", M.box((-0.73, 1.45, -1.15 + k * 0.22), (0.02, 0.3, 0.08), "#1A1A1A"))
+    for z in (1.55, -1.55):
+        m.add("Paint", M.box((0, 1.0, z), (2.3, 0.3, 0.4), yellow, 0.04))
+        for s in (-1, 1):
+            m.add("Paint", M.box((s * 1.12, 0.55, z), (0.1, 0.9, 0.4), yellow))
+        m.add("Hazard", M.box((0, 1.0, z + (0.21 if z > 0 else -0.21)), (2.2, 0.26, 0.02),
+                              "#FFFFFF"))
+    m.add("Trim", M.box((0, 1.5, 0.45), (0.55, 0.12, 0.5), dark, 0.03),
+          M.box((0, 1.75, 0.2), (0.55, 0.45, 0.1), dark, 0.03))
+    m.add("Trim", M.tube((0, 1.25, 0.85), (0, 1.7, 0.7), 0.04, dark, 6))
+    m.add("Trim", M.cylinder_y((0, 1.72, 0.69), 0.35, 0.04, dark, 12))
+    for x, z in ((-0.8, 0.9), (0.8, 0.9), (-0.8, -0.7), (0.8, -0.7)):
+        m.add("Trim", M.tube((x, 1.2, z), (x, 2.52, z), 0.035, dark, 6))
+    roof = [(-0.85, 2.5), (1.05, 2.5), (1.0, 2.6), (-0.8, 2.6)]
+    m.add("Paint", M.extrude(roof, -0.95, 0.95, yellow, 0.03))
+    B.beacon(m, (0, 2.62, 0.1))
+    B.headlights(m, 1.07, 1.05, 0.5, (0.18, 0.12, 0.04))
     v.collider("Chassis", (0, 1.1, 0), (1.6, 1.5, 2.6))
     for prefix, z, steer, power in (("Front", 1.55, True, False), ("Rear", -1.55, False, True)):
         for side, x in (("L", -0.5), ("R", 0.5)):
@@ -454,15 +565,26 @@ def fork_lifter():
     v = make("ForkLifter", 3000, 18, 1.6, 0.32, stopping_drag=6.0, com_y=0.0, steer_angle=55,
              high_speed_steer_angle=35, steer_speed=160, rear_steering=True, angular_drag=1.0)
     orange, dark, grey = "#F57C00", "#2B2B2B", "#6E6E6E"
-    v.add(box("Body", (0, 0.5, -0.2), (1.2, 0.8, 2.0), orange),
-          box("Counterweight", (0, 0.7, -1.35), (1.2, 0.9, 0.5), dark),
-          box("Seat", (0, 1.05, -0.45), (0.5, 0.35, 0.45), dark),
-          box("GuardRoof", (0, 2.15, -0.3), (1.1, 0.06, 1.3), dark),
-          box("GuardFL", (-0.52, 1.5, 0.3), (0.06, 1.3, 0.06), dark),
-          box("GuardFR", (0.52, 1.5, 0.3), (0.06, 1.3, 0.06), dark),
-          box("GuardRL", (-0.52, 1.5, -0.9), (0.06, 1.3, 0.06), dark),
-          box("GuardRR", (0.52, 1.5, -0.9), (0.06, 1.3, 0.06), dark),
-          box("Steering", (0, 1.35, 0.05), (0.3, 0.04, 0.3), dark))
+    m = v.model
+    body = B.arch_bottom(0.95, -1.05, -0.12, [(0.7, 0.4), (-0.9, 0.34)]) + [
+        (-1.25, -0.05), (-1.25, 0.6), (-1.0, 0.78), (0.85, 0.78), (0.95, 0.6), (0.95, -0.12)]
+    m.add("Paint", M.extrude(body, -0.6, 0.6, orange, 0.06))
+    counter = [(-1.65, -0.1), (-1.05, -0.1), (-1.05, 1.15), (-1.2, 1.2), (-1.6, 1.1), (-1.68, 0.5)]
+    m.add("Trim", M.extrude(counter, -0.6, 0.6, dark, 0.1))
+    B.wheel_wells(m, [(0.7, 0.4), (-0.9, 0.34)], 0.3)
+    m.add("Trim", M.box((0, 1.0, -0.45), (0.5, 0.16, 0.45), "#1F1F1F", 0.04),
+          M.box((0, 1.3, -0.68), (0.5, 0.5, 0.1), "#1F1F1F", 0.04))
+    m.add("Trim", M.tube((0, 0.8, 0.3), (0, 1.3, 0.05), 0.03, dark, 6))
+    m.add("Trim", M.cylinder_y((0, 1.32, 0.04), 0.32, 0.04, dark, 12))
+    for x, z0, z1 in ((-0.52, 0.35, 0.25), (0.52, 0.35, 0.25), (-0.52, -1.0, -0.95),
+                      (0.52, -1.0, -0.95)):
+        m.add("Trim", M.tube((x, 0.75, z0), (x, 2.15, z1), 0.035, dark, 6))
+    m.add("Trim", M.box((0, 2.17, -0.35), (1.1, 0.06, 1.35), dark, 0.02))
+    for k in range(4):
+        m.add("Trim", M.box((0, 2.21, 0.12 - k * 0.3), (1.04, 0.03, 0.05), "#444444"))
+    B.beacon(m, (0, 2.22, -0.9))
+    B.headlights(m, 0.96, 0.6, 0.42, (0.14, 0.1, 0.04))
+    B.taillights(m, -1.69, 0.8, 0.42, (0.12, 0.1, 0.04))
     v.extra(node("Mast", position=(0, 0, 1.0), children=[
         box("RailL", (-0.35, 1.3, 0), (0.1, 2.9, 0.12), grey),
         box("RailR", (0.35, 1.3, 0), (0.1, 2.9, 0.12), grey),
@@ -487,12 +609,31 @@ def mobile_crane():
     v = make("MobileCrane", 24000, 55, 1.1, 0.6, stopping_drag=6.0, com_y=0.5, steer_angle=34,
              high_speed_steer_angle=12, steer_speed=100, angular_drag=1.2)
     yellow, red, dark = "#F9A825", "#C62828", "#2B2B2B"
-    v.add(box("Carrier", (0, 0.75, 0), (2.6, 0.8, 10.0), yellow),
-          box("Cab", (-0.75, 1.75, 4.2), (1.0, 1.4, 1.4), yellow),
-          box("CabGlass", (-0.75, 1.95, 4.91), (0.9, 0.7, 0.02), GLASS),
-          box("OutriggerF", (0, 0.6, 3.0), (3.2, 0.3, 0.4), red),
-          box("OutriggerR", (0, 0.6, -4.3), (3.2, 0.3, 0.4), red),
-          cylinder("Turntable", (0, 1.4, -2.0), 2.2, 0.4, dark),
+    m = v.model
+    arches = [(3.4, 0.7), (-1.4, 0.7), (-2.9, 0.7)]
+    carrier = B.arch_bottom(4.9, -4.95, 0.2, arches) + [
+        (-5.0, 0.35), (-5.0, 1.15), (-4.9, 1.2), (4.85, 1.2), (5.0, 1.05), (5.0, 0.35)]
+    m.add("Paint", M.extrude(carrier, -1.3, 1.3, yellow, 0.06))
+    B.wheel_wells(m, arches, 0.6)
+    for z in (5.01, -5.01):
+        m.add("Hazard", M.box((0, 0.75, z), (2.3, 0.3, 0.02), "#FFFFFF"))
+    # The driver's cab at the front left, the outriggers, the boom rest.
+    cab = [(3.5, 1.2), (4.9, 1.2), (4.95, 1.9), (4.75, 2.5), (3.55, 2.5)]
+    m.add("Paint", M.extrude(cab, -1.25, -0.25, yellow, 0.06))
+    B.sloped_glass_at(m, (4.95, 1.9), (4.75, 2.5), -1.25, -0.25)
+    B.side_windows(m, [(4.7, 1.85), (4.6, 2.4), (3.7, 2.4), (3.7, 1.85)], 1.25, [])
+    for z in (3.0, -4.3):
+        m.add("Paint", M.box((0, 0.6, z), (3.2, 0.3, 0.4), red, 0.03))
+        for s in (-1, 1):
+            m.add("Metal", M.box((s * 1.55, 0.0, z), (0.12, 0.9, 0.12), B.GREY),
+                  M.cylinder_y((s * 1.55, -0.45, z), 0.4, 0.08, dark, 10))
+    m.add("Trim", M.box((0.6, 1.9, 3.6), (0.3, 1.4, 0.3), dark))
+    B.headlights(m, 5.02, 0.75, 1.0, (0.3, 0.16, 0.05))
+    B.taillights(m, -5.02, 0.75, 1.0, (0.3, 0.16, 0.05))
+    B.beacon(m, (-0.75, 2.52, 4.2))
+    B.truck_mirrors(m, 1.3, 2.2, 4.7)
+    # The crane's upper works turn with its boom: objects of their own.
+    v.add(cylinder("Turntable", (0, 1.4, -2.0), 2.2, 0.4, dark),
           box("Superstructure", (0, 2.05, -2.3), (2.2, 1.0, 2.6), yellow),
           box("OperatorCab", (1.05, 2.2, -1.4), (0.8, 1.2, 1.2), GLASS),
           box("Counterweight", (0, 2.0, -3.8), (2.3, 1.0, 0.7), dark))
@@ -505,7 +646,6 @@ def mobile_crane():
             box("Block", (0, -1.3, 0), (0.35, 0.3, 0.2), dark),
         ]),
     ]))
-    lights(v, 5.01, -5.01, 0.75, 1.0)
     v.collider("Chassis", (0, 1.2, 0), (2.6, 1.7, 10.0))
     v.axle("Front", 3.4, 1.05, 0.6, 0.42, steer=True)
     v.axle("RearA", -1.4, 1.05, 0.6, 0.42, power=True, handbrake=True)
@@ -517,21 +657,28 @@ def plane():
     v = make("Plane", 1100, 70, 2.6, 0.33, com_y=0.9, steer_angle=30,
              high_speed_steer_angle=10, angular_drag=1.0)
     white, blue, dark = "#F5F7FA", "#1565C0", "#263238"
-    v.add(cylinder("Fuselage", (0, 1.3, 0), 1.4, 7.0, white, AXIS_Z),
-          sphere("Nose", (0, 1.3, 3.5), (1.4, 1.4, 1.2), white),
-          sphere("Tail", (0, 1.45, -3.7), (0.7, 0.7, 1.6), white),
-          box("Cockpit", (0, 1.95, 1.3), (0.9, 0.45, 1.3), GLASS),
-          box("Wings", (0, 1.55, 0.4), (10.0, 0.12, 1.6), white),
-          box("WingTipL", (-4.9, 1.55, 0.4), (0.2, 0.14, 1.6), blue),
-          box("WingTipR", (4.9, 1.55, 0.4), (0.2, 0.14, 1.6), blue),
-          box("Stripe", (0, 1.15, 0), (1.42, 0.16, 7.0), blue),
-          box("Tailplane", (0, 1.6, -3.6), (3.4, 0.08, 0.9), white),
-          box("Fin", (0, 2.3, -3.7), (0.08, 1.4, 1.0), blue),
-          sphere("Spinner", (0, 1.3, 4.15), 0.3, dark),
-          box("Propeller", (0, 1.3, 4.25), (0.12, 1.9, 0.06), dark),
-          box("NoseStrut", (0, 0.35, 3.0), (0.06, 0.7, 0.06), "#9E9E9E"),
-          box("MainStrutL", (-1.4, 0.45, -0.3), (0.06, 0.9, 0.06), "#9E9E9E"),
-          box("MainStrutR", (1.4, 0.45, -0.3), (0.06, 0.9, 0.06), "#9E9E9E"))
+    m = v.model
+    # A turned fuselage from spinner to tail cone, low wings, the tailplane and fin.
+    fuselage = [(-4.3, 0.0), (-4.2, 0.12), (-3.0, 0.38), (-1.2, 0.66), (0.8, 0.72), (2.6, 0.68),
+                (3.4, 0.55), (3.9, 0.3), (4.05, 0.0)]
+    body = M.lathe(fuselage, white, 18).through(M.basis_x_to((0, 0, 1)))
+    m.add("Paint", body.shaded(lambda p, c: M.rgb(blue) if -0.12 < p[1] < 0.06 else c)
+          .moved((0, 1.35, 0)))
+    m.add("Paint", M.lathe([(4.0, 0.0), (4.0, 0.16), (4.25, 0.1), (4.4, 0.0)], dark, 10)
+          .through(M.basis_x_to((0, 0, 1))).moved((0, 1.35, 0)))
+    m.add("Trim", M.box((0, 1.35, 4.36), (0.12, 1.9, 0.05), dark, 0.02))
+    canopy = [(0.2, 1.85), (1.8, 1.85), (1.35, 2.15), (0.6, 2.2)]
+    m.add("Glass", M.extrude(canopy, -0.42, 0.42, B.GLASS_LIGHT, 0.08))
+    wing = [(-0.3, 1.0), (1.1, 1.0), (1.2, 1.08), (0.9, 1.14), (-0.3, 1.1)]
+    m.add("Paint", M.extrude(wing, -5.0, 5.0, white, 0.04))
+    for s in (-1, 1):
+        m.add("Paint", M.box((s * 4.85, 1.06, 0.45), (0.3, 0.1, 1.5), blue, 0.02))
+    tail = [(-4.15, 1.5), (-3.3, 1.5), (-3.25, 1.56), (-4.15, 1.56)]
+    m.add("Paint", M.extrude(tail, -1.7, 1.7, white, 0.02))
+    fin = [(-4.2, 1.5), (-3.2, 1.5), (-3.9, 2.6), (-4.3, 2.6)]
+    m.add("Paint", M.extrude(fin, -0.05, 0.05, blue, 0.02))
+    for x, z, h in ((0, 3.0, 0.9), (-1.4, -0.3, 0.9), (1.4, -0.3, 0.9)):
+        m.add("Metal", M.tube((x, 0.0, z), (x * 0.7, h + 0.1, z), 0.04, "#9E9E9E", 6))
     v.collider("Fuselage", (0, 1.3, -0.1), (1.4, 1.4, 8.4))
     v.collider("Wings", (0, 1.55, 0.4), (10.0, 0.14, 1.6))
     v.wheel("Nose", (0, -0.05, 3.0), 0.28, 0.14, steer=True)

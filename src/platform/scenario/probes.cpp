@@ -1,5 +1,7 @@
 #include "platform/scenario/probes.h"
 
+#include <cmath>
+
 #include <map>
 
 #include "platform/vehicle/vehicle_controller.h"
@@ -36,6 +38,15 @@ std::map<std::string, Probes::Reader, std::less<>>& Table() {
       return ProbeValue{go.transform().Position()[axis], {}};
     });
   }
+  // How upright the object stands: 1 on its wheels, 0 on its side, -1 on its roof.
+  Probes::Register("Transform.up.y", [](GameObject& go) -> std::optional<ProbeValue> {
+    return ProbeValue{go.transform().Up().y, {}};
+  });
+  // Which way it faces, degrees about +y from +z (toward +x is 90).
+  Probes::Register("Transform.heading", [](GameObject& go) -> std::optional<ProbeValue> {
+    const glm::vec3 f = go.transform().Forward();
+    return ProbeValue{glm::degrees(std::atan2(f.x, f.z)), {}};
+  });
   Probes::Register("GameObject.parent", [](GameObject& go) -> std::optional<ProbeValue> {
     Transform* parent = go.transform().Parent();
     return ProbeValue{std::nullopt, parent ? parent->gameObject().name() : ""};
