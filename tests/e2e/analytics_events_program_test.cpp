@@ -435,6 +435,21 @@ std::map<std::string, json> Logged(const std::filesystem::path& dir) {
   return events;
 }
 
+/// Waits until the queues in `dir` hold an event the endpoint has not been sent: one the
+/// run logged behind the upload it holds.
+bool LoggedBehind(Endpoint& endpoint, const std::filesystem::path& dir,
+                  std::chrono::seconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::map<std::string, json> sent = endpoint.Stored();
+    for (const auto& [id, e] : Logged(dir)) {
+      if (!sent.count(id)) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 std::string Content(const json& e) {
   return e["service"].dump() + e["name"].dump() + e["time"].dump() + e["params"].dump();
 }
@@ -460,12 +475,13 @@ TEST(AnalyticsUpload, AfterAKillMidUploadARestartDeliversEveryEventExactlyOnce) 
   const pid_t pid = StartProgram(first, dir.path());
   ASSERT_GT(pid, 0);
   const bool held = endpoint.WaitHeld(std::chrono::seconds(120));
-  if (held) std::this_thread::sleep_for(std::chrono::seconds(2));
+  const bool loggedBehind = held && LoggedBehind(endpoint, dir.path(), std::chrono::seconds(60));
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
   endpoint.Release();
   ASSERT_TRUE(held) << "no upload reached the endpoint";
+  ASSERT_TRUE(loggedBehind) << "no event was logged behind the held upload";
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended by itself";
   const std::map<std::string, json> killed = Logged(dir.path());
   ASSERT_FALSE(killed.empty());

@@ -34,7 +34,9 @@ class HudOutcome : public test::HudTest {
     if (firebase_) return;
     rc::GameObject* go = world().CreateGameObject("Firebase");
     firebase_ = go->AddComponent<firebasecall>();
-    for (int i = 0; i < 400 && !firebase_->firebaseInitialized; ++i) {
+    // The check runs on a thread of its own; a loaded machine may take seconds to run it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!firebase_->firebaseInitialized && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(firebase_->firebaseInitialized);

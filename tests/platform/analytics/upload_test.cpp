@@ -131,16 +131,18 @@ TEST_F(UploadTest, FailuresBackOffThenTheEventsGoThrough) {
   settings.max_retry_seconds = 1.0;
   auto sink = OpenSink(settings);
   ASSERT_TRUE(sink->Log("FailLevel_2"));
+  const auto sent = std::chrono::steady_clock::now();
   sink->Tick();
   ASSERT_TRUE(http_.PollUntilIdle(5s));
   EXPECT_EQ(sink->failures(), 1);
-  const auto window = std::chrono::steady_clock::now() + 200ms;
-  while (std::chrono::steady_clock::now() < window) {
+  // The failure came after the send, so a tick that has returned less than the shortest
+  // delay after the send ran inside the back-off, however long the machine took to answer.
+  for (;;) {
     sink->Tick();
+    if (std::chrono::steady_clock::now() - sent >= 500ms) break;
+    ASSERT_FALSE(sink->uploading()) << "a retry inside the back-off delay";
     std::this_thread::sleep_for(2ms);
   }
-  EXPECT_FALSE(sink->uploading());
-  EXPECT_EQ(collector_.requests, 1) << "no retry inside the back-off delay";
   ASSERT_TRUE(Drain(*sink, 10s));
   EXPECT_EQ(collector_.requests, 3);
   EXPECT_EQ(sink->failures(), 0);
