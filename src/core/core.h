@@ -10,15 +10,27 @@
 //   GameManager, LevelControl      building the level the store names and spawning its vehicle
 //   SoundManager, SettingsManager  the game's sounds and the player's settings
 //   GameServices, LaunchSettings   the engine services the program and the tests start alike
+//   MissionContext, Hud            what a level hands its script, its tools and its vehicles'
+//                                  trigger dispatchers once the player's vehicle exists (the
+//                                  player, the cameras, the driving canvas, the objective
+//                                  banner, the tool controls, the level, the HUD's operations)
+//   Tool, ToolInputs, ToolControls the tool seam: a work tool, the tool-input record on its
+//                                  vehicle (fed by its own on-screen controls, ToolBindings'
+//                                  keys and pads, and so the autopilot) and the root of its
+//                                  controls' UI template; vehicles/vehicles.h says how to add one
+//
+// core/ includes no other game folder (the build checks it); the HUD is reached through Hud.
 
 #include "core/car_components.h"
 #include "core/coin_balance.h"
 #include "core/game_flow.h"
 #include "core/game_manager.h"
 #include "core/game_services.h"
+#include "core/hud.h"
 #include "core/launch_settings.h"
 #include "core/level_control.h"
 #include "core/level_enums.h"
+#include "core/mission_context.h"
 #include "core/prefs_manager.h"
 #include "core/reference_manager.h"
 #include "core/scene_singleton.h"
@@ -26,3 +38,6 @@
 #include "core/sound_manager.h"
 #include "core/splash_to_main_menu.h"
 #include "core/static_variables.h"
+#include "core/tool.h"
+#include "core/tool_controls.h"
+#include "core/tool_inputs.h"

@@ -4,6 +4,7 @@
 
 #include "core/car_components.h"
 #include "core/game_manager.h"
+#include "core/mission_context.h"
 #include "core/reference_manager.h"
 #include "core/static_variables.h"
 #include "platform/scene/template.h"
@@ -44,6 +45,7 @@ void LevelControl::SpawnPlayerVehicle() {
   }
   TakeTheWheel();
   onPlayerInstantiated.Raise();
+  OpenMission();
   Invoke("ReverseCameraView", kReverseViewDelay);
   Invoke("LookAtFunction", kLookAtDelay);
 }
@@ -57,6 +59,14 @@ void LevelControl::TakeTheWheel() {
   if (auto* camera = refs->driveCamera->GetComponent<rc::DrivingCamera>()) {
     camera->SetTarget(player.Get());
   }
+}
+
+// The level's scripts, the tools standing in it and the spawned vehicle's parts
+// get the mission context now that the vehicle exists.
+void LevelControl::OpenMission() {
+  auto* context = GetComponent<MissionContext>();
+  if (!context) context = gameObject().AddComponent<MissionContext>();
+  context->Open(*this, *player);
 }
 
 void LevelControl::ReverseCameraView() {

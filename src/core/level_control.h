@@ -2,7 +2,8 @@
 // LevelControl: on the root of every level template. It spawns the player's
 // vehicle of the kind the level needs at its spawn point, applies the level's
 // reverse start and menu camera, and shows the level's objective texts on the
-// vehicle's objective banner.
+// vehicle's objective banner. Once the vehicle exists it opens the level's
+// mission context (mission_context.h) and hands it round.
 
 #include <string>
 
@@ -44,6 +45,7 @@ class LevelControl : public rc::Behaviour {
   rc::Sequence TurnOnOffObjAfterTime(rc::Ref<rc::GameObject> go, bool state, float delayTime);
   void SetObjectiveText(const std::string& text);
   void TakeTheWheel();
+  void OpenMission();
 };
 
 }  // namespace roadcrew

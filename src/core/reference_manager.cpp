@@ -7,8 +7,6 @@ void ReferenceManager::Describe(rc::TypeBuilder<ReferenceManager>& t) {
       .Field("cutsceneCamera", &ReferenceManager::cutsceneCamera)
       .Field("starsExplosion", &ReferenceManager::starsExplosion)
       .Field("smokeParticles", &ReferenceManager::smokeParticles)
-      .Field("pickDropBttn", &ReferenceManager::pickDropBttn)
-      .Field("pickdropBttnLeftRef", &ReferenceManager::pickdropBttnLeftRef)
       .Field("directionLight", &ReferenceManager::directionLight)
       .Field("controllerButtons", &ReferenceManager::controllerButtons);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // ReferenceManager: the gameplay scene's shared references — the driving and
-// cut-scene cameras, effects, the shared pick/drop button and its left-side
-// layout marker, the directional light and the three sky looks.
+// cut-scene cameras, effects, the directional light and the three sky looks.
+// (A tool's pick/drop button is in the tool's own controls, ToolControls.)
 
 #include <vector>
 
@@ -17,8 +17,6 @@ class ReferenceManager : public SceneSingleton<ReferenceManager> {
   rc::Ref<rc::GameObject> cutsceneCamera;
   rc::Ref<rc::GameObject> starsExplosion;
   rc::Ref<rc::GameObject> smokeParticles;
-  rc::Ref<rc::GameObject> pickDropBttn;
-  rc::Ref<rc::GameObject> pickdropBttnLeftRef;
   rc::Ref<rc::GameObject> directionLight;
   std::vector<rc::Ref<rc::GameObject>> controllerButtons;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/car_components.h"
+#include "core/hud.h"
 #include "core/scene_singleton.h"
 #include "platform/scene/component_registry.h"
 #include "platform/time/static_event.h"
@@ -18,7 +19,7 @@
 
 namespace roadcrew {
 
-class GameplayUIController : public SceneSingleton<GameplayUIController> {
+class GameplayUIController : public SceneSingleton<GameplayUIController>, public Hud {
   RC_COMPONENT(GameplayUIController, rc::Behaviour)
  public:
   // --- scene wiring (set in the scene) -----------------------------------------------------
@@ -31,6 +32,8 @@ class GameplayUIController : public SceneSingleton<GameplayUIController> {
   rc::Ref<rc::GameObject> loading;
   rc::Ref<rc::GameObject> fade;
   rc::Ref<rc::GameObject> driveCanvas;
+  /// The canvas the tools show their own controls on.
+  rc::Ref<rc::GameObject> toolCanvas;
   rc::Ref<rc::GameObject> exitPanel;
   rc::Ref<rc::GameObject> privacyPolicyPanel;
   rc::Ref<rc::GameObject> objectivePanelGeneric;
@@ -56,7 +59,6 @@ class GameplayUIController : public SceneSingleton<GameplayUIController> {
   rc::Ref<rc::Button> pauseButton;
   rc::Ref<rc::Button> settingsButton;
   rc::Ref<rc::Text> levelNumText;
-  rc::Ref<rc::Joystick> joystick;
   rc::Ref<rc::GameObject> forklifterUpDownBttns;
   rc::Ref<rc::Text> earnedCoinsText;
   rc::Ref<rc::GameObject> doubleRewardBttn;
@@ -82,14 +84,19 @@ class GameplayUIController : public SceneSingleton<GameplayUIController> {
   void OnDisable() override;
   void Start() override;
 
+  // --- what missions, level scripts and tools see (Hud) -----------------------------------------
+  rc::GameObject* DriveCanvas() const override { return driveCanvas.Get(); }
+  rc::GameObject* ToolLayer() const override { return toolCanvas.Get(); }
+  rc::Button* PauseButton() const override { return pauseButton.Get(); }
+
   // --- outcome ------------------------------------------------------------------------------
   void GetCarComponents();
-  void MissionCompleted();
-  void MissionFailed();
+  void MissionCompleted() override;
+  void MissionFailed() override;
 
   // --- coins and rewards --------------------------------------------------------------------
-  void AddCoins(int numOfCoinsToAdd);
-  void UpdateCoins();
+  void AddCoins(int numOfCoinsToAdd) override;
+  void UpdateCoins() override;
   static std::string GetValueFormated(int val);
   void DoubleScore();
   void ShowCongratulationsPanel(int earnedMoney);
@@ -125,9 +132,9 @@ class GameplayUIController : public SceneSingleton<GameplayUIController> {
   void FadeIn();
   void FadeIn(float fadeTime);
   void FadeOut(float fadeOutTime);
-  void FadeInFadeOut();
+  void FadeInFadeOut() override;
   void TurnOnPoppingText(const std::string& text);
-  void ShowGenericObjective(const std::string& text, int showDelay, int offDelay);
+  void ShowGenericObjective(const std::string& text, int showDelay, int offDelay) override;
   void LerpDriveCamera();
 
  private:

@@ -26,23 +26,8 @@ void ShowIfChanged(const rc::Ref<rc::GameObject>& go, bool active) {
 
 // --- DriveButtonTouch ---------------------------------------------------------------------------
 
-void DriveButtonTouch::Write() {
-  if (auto* button = GetComponent<rc::DriveButton>()) button->pressing = !fingers_.empty();
-}
-
-void DriveButtonTouch::OnPointerDown(const rc::PointerEventData& e) {
-  fingers_.insert(e.pointerId);
-  Write();
-}
-
-void DriveButtonTouch::OnPointerUp(const rc::PointerEventData& e) {
-  fingers_.erase(e.pointerId);
-  Write();
-}
-
-void DriveButtonTouch::OnDisable() {
-  fingers_.clear();
-  Write();
+void DriveButtonTouch::OnHeldChanged() {
+  if (auto* button = GetComponent<rc::DriveButton>()) button->pressing = IsHeld();
 }
 
 void DriveButtonTouch::Describe(rc::TypeBuilder<DriveButtonTouch>&) {}

@@ -6,8 +6,7 @@
 // when let go, and the view that shows the arrows or the wheel for the chosen
 // control mode.
 
-#include <set>
-
+#include "core/tool_controls.h"
 #include "platform/scene/component_registry.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/mobile_controls.h"
@@ -16,18 +15,11 @@ namespace roadcrew {
 
 /// Holds the DriveButton on its object pressed while any finger is down on
 /// it; a finger that lifts, or the button being hidden, releases it.
-class DriveButtonTouch : public rc::Behaviour, public rc::PointerHandler {
-  RC_COMPONENT(DriveButtonTouch, rc::Behaviour)
- public:
-  void OnDisable() override;
+class DriveButtonTouch : public HeldButton {
+  RC_COMPONENT(DriveButtonTouch, HeldButton)
 
-  std::uint32_t HandledPointerEvents() const override { return rc::kPointerDown | rc::kPointerUp; }
-  void OnPointerDown(const rc::PointerEventData& e) override;
-  void OnPointerUp(const rc::PointerEventData& e) override;
-
- private:
-  void Write();
-  std::set<std::int64_t> fingers_;
+ protected:
+  void OnHeldChanged() override;
 };
 
 /// Turns the SteeringWheel on its object by the angle a finger sweeps around

@@ -1,8 +1,7 @@
 #include "levels/accident_car_pick_level.h"
 
 #include "core/level_control.h"
-#include "core/reference_manager.h"
-#include "hud/gameplay_ui_controller.h"
+#include "core/tool_controls.h"
 #include "missions/mission_collider.h"
 #include "vehicles/tow_truck_controller.h"
 
@@ -38,14 +37,19 @@ void AccidentCarPickLevel::OnEnteredAccidentCarPickTrigger_() {
   }
 }
 
+void AccidentCarPickLevel::OnMissionContext(MissionContext& context) {
+  context_ = &context;
+}
+
+// The tow rig's aiming controls go and the driving controls come back.
 void AccidentCarPickLevel::OnCarPicked() {
   if (missionCompleteTrigger) missionCompleteTrigger->SetActive(true);
-  GameplayUIController* ui = GameplayUIController::Instance();
-  if (ui && ui->joystick) ui->joystick->gameObject().SetActive(false);
-  if (auto* refs = ReferenceManager::Instance(); refs && refs->pickDropBttn) {
-    refs->pickDropBttn->SetActive(false);
+  MissionContext* context = context_.Get();
+  if (ToolControls* controls = context ? context->PlayerToolControls() : nullptr) {
+    if (controls->joystick) controls->joystick->gameObject().SetActive(false);
+    if (controls->pickDropButton) controls->pickDropButton->SetActive(false);
   }
-  if (ui && ui->driveCanvas) ui->driveCanvas->SetActive(true);
+  if (context && context->driveCanvas) context->driveCanvas->SetActive(true);
   if (auto* level = GetComponent<LevelControl>()) {
     level->ShowSecondObjective("Drive to the workshop!", kObjectiveDelay);
   }

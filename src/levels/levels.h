@@ -6,6 +6,14 @@
 // that waits or is left behind), the one-second camera glide between the
 // driving camera and a marker, and the autopilot route each level template
 // carries so the game can play it by itself.
+//
+// A level script is a MissionContextUser (core/mission_context.h): the level
+// hands it the mission context once the player's vehicle exists, and it reads
+// the player, the cameras, the canvases and the HUD's operations from there
+// (at the time its Part says, e.g. 4 s in). The tags of the levels' own
+// volumes are registered here, a file each (*_trigger.cpp), see
+// missions/trigger_tags.h. A route's steps are scenario lines, a tool's own
+// actions among them (vehicles/vehicles.h).
 
 #include "levels/accident_car_pick_level.h"
 #include "levels/autopilot_route.h"

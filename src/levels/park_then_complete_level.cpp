@@ -1,6 +1,5 @@
 #include "levels/park_then_complete_level.h"
 
-#include "core/game_manager.h"
 #include "core/level_control.h"
 #include "missions/mission_collider.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -24,10 +23,14 @@ void ParkThenCompleteLevel::Start() {
   Invoke("ChangePlayerTorque", kTorqueDelay);
 }
 
+void ParkThenCompleteLevel::OnMissionContext(MissionContext& context) {
+  context_ = &context;
+}
+
 void ParkThenCompleteLevel::ChangePlayerTorque() {
-  GameManager* manager = GameManager::Instance();
-  if (!manager || !manager->player) return;
-  if (auto* vehicle = manager->player->GetComponent<rc::VehicleController>()) {
+  MissionContext* context = context_.Get();
+  if (!context || !context->player) return;
+  if (auto* vehicle = context->player->GetComponent<rc::VehicleController>()) {
     vehicle->engineTorque = kParkingTorque;
   }
 }

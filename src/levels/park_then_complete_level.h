@@ -4,11 +4,12 @@
 // seconds after the start the player's engine torque is set to 20 N·m, the
 // gentle pull these parking levels are tuned for, whatever the vehicle's own.
 
+#include "core/mission_context.h"
 #include "platform/scene/component_registry.h"
 
 namespace roadcrew {
 
-class ParkThenCompleteLevel : public rc::Behaviour {
+class ParkThenCompleteLevel : public rc::Behaviour, public MissionContextUser {
   RC_COMPONENT(ParkThenCompleteLevel, rc::Behaviour)
  public:
   rc::Ref<rc::GameObject> arrow1;
@@ -20,9 +21,13 @@ class ParkThenCompleteLevel : public rc::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void OnMissionContext(MissionContext& context) override;
 
   void ChangePlayerTorque();
   void OnFirstCheckpoint();
+
+ private:
+  rc::Ref<MissionContext> context_;
 };
 
 }  // namespace roadcrew

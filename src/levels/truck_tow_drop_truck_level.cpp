@@ -3,10 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/car_components.h"
-#include "core/game_manager.h"
 #include "core/level_control.h"
-#include "core/reference_manager.h"
-#include "hud/gameplay_ui_controller.h"
 #include "levels/camera_glide.h"
 #include "levels/vehicle_handover.h"
 #include "missions/mission_collider.h"
@@ -50,14 +47,18 @@ void Truck_Tow_Drop_Truck_Level::Start() {
   Invoke("GettingInitRefs", kInitRefsDelay);
 }
 
+void Truck_Tow_Drop_Truck_Level::OnMissionContext(MissionContext& context) {
+  context_ = &context;
+}
+
 void Truck_Tow_Drop_Truck_Level::GettingInitRefs() {
-  if (auto* ui = GameplayUIController::Instance()) driveCanvas = ui->driveCanvas;
-  if (auto* refs = ReferenceManager::Instance()) {
-    driveCamera = refs->driveCamera;
-    // The scene's cut-scene camera, unless the level brings its own.
-    if (!cutsceneCam) cutsceneCam = refs->cutsceneCamera;
-  }
-  if (auto* manager = GameManager::Instance()) player = manager->player;
+  MissionContext* context = context_.Get();
+  if (!context) return;
+  driveCanvas = context->driveCanvas;
+  driveCamera = context->driveCamera;
+  // The scene's cut-scene camera, unless the level brings its own.
+  if (!cutsceneCam) cutsceneCam = context->cutsceneCamera;
+  player = context->player;
 }
 
 void Truck_Tow_Drop_Truck_Level::OnFirstCheckpoint() {
@@ -101,9 +102,9 @@ rc::Sequence Truck_Tow_Drop_Truck_Level::FirstCheckpoint() {
   co_await rc::RealSeconds(1.0);
   co_await GlideCamera(driveCamera, cutsceneCam, cutsceneCamPos1);
   co_await rc::RealSeconds(0.5);
-  if (towtruck) {
+  if (towtruck && context_) {
     if (TowTruckController* rig = RigOf(towtruck)) rig->SetEnabled(true);
-    HandPlayerVehicle(*towtruck);
+    HandPlayerVehicle(*context_, *towtruck);
   }
   co_await rc::RealSeconds(1.0);
   if (driveCamera) driveCamera->SetActive(true);
@@ -123,7 +124,7 @@ rc::Sequence Truck_Tow_Drop_Truck_Level::AfterCarDropped() {
     if (TowTruckController* rig = RigOf(towtruck)) rig->SetEnabled(false);
     ParkVehicle(*towtruck);
   }
-  if (player) HandPlayerVehicle(*player);
+  if (player && context_) HandPlayerVehicle(*context_, *player);
   if (cutsceneCam) cutsceneCam->SetActive(false);
   if (driveCamera) {
     if (auto* camera = driveCamera->GetComponent<rc::DrivingCamera>()) camera->Snap();

@@ -3,15 +3,17 @@
 // the spawned vehicle to a first checkpoint, is handed the tow truck that
 // stands in the level (after a one-second camera glide), clears the wrecked
 // car from the road with it, and is handed the first vehicle back (after a
-// second glide) to park it in the green area.
+// second glide) to park it in the green area. Its references come from the
+// mission context, read 4 s after the level starts.
 
 #include <vector>
 
+#include "core/mission_context.h"
 #include "platform/scene/component_registry.h"
 
 namespace roadcrew {
 
-class Truck_Tow_Drop_Truck_Level : public rc::Behaviour {
+class Truck_Tow_Drop_Truck_Level : public rc::Behaviour, public MissionContextUser {
   RC_COMPONENT(Truck_Tow_Drop_Truck_Level, rc::Behaviour)
  public:
   rc::Ref<rc::GameObject> towtruck;
@@ -27,6 +29,7 @@ class Truck_Tow_Drop_Truck_Level : public rc::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void OnMissionContext(MissionContext& context) override;
 
   void GettingInitRefs();
   void OnFirstCheckpoint();
@@ -40,6 +43,8 @@ class Truck_Tow_Drop_Truck_Level : public rc::Behaviour {
   rc::Sequence AfterCarDropped();
   void ActivateCheckpoint(size_t index);
   void StartTowTruckDrop();
+
+  rc::Ref<MissionContext> context_;
 };
 
 }  // namespace roadcrew

@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/game_manager.h"
-#include "core/reference_manager.h"
+#include "core/mission_context.h"
+#include "core/tool_inputs.h"
 #include "missions/mission_collider.h"
 #include "platform/physics/components.h"
 #include "platform/vehicle/driving_camera.h"
@@ -11,7 +11,7 @@
 
 namespace roadcrew {
 
-bool HandPlayerVehicle(rc::GameObject& vehicle) {
+bool HandPlayerVehicle(MissionContext& context, rc::GameObject& vehicle) {
   auto* controller = vehicle.GetComponent<rc::VehicleController>();
   if (!controller) {
     spdlog::error("Cannot hand the player '{}': it has no VehicleController", vehicle.name());
@@ -21,11 +21,10 @@ bool HandPlayerVehicle(rc::GameObject& vehicle) {
   if (auto* body = vehicle.GetComponent<rc::Rigidbody>()) body->isKinematic = false;
   controller->SetEnabled(true);
   rc::VehicleController::SetActivePlayerVehicle(controller);
-  if (auto* manager = GameManager::Instance()) manager->player = &vehicle;
+  context.SetPlayer(vehicle);
   if (auto* collider = vehicle.GetComponent<MissionCollider>()) collider->GettingPlayerRefs();
-  ReferenceManager* refs = ReferenceManager::Instance();
-  if (refs && refs->driveCamera) {
-    if (auto* camera = refs->driveCamera->GetComponent<rc::DrivingCamera>()) {
+  if (context.driveCamera) {
+    if (auto* camera = context.driveCamera->GetComponent<rc::DrivingCamera>()) {
       camera->SetTarget(&vehicle);
     }
   }
@@ -39,6 +38,10 @@ void ParkVehicle(rc::GameObject& vehicle) {
     if (rc::VehicleController::ActivePlayerVehicle() == controller) {
       rc::VehicleController::SetActivePlayerVehicle(nullptr);
     }
+  }
+  if (ToolInputs* record = vehicle.GetComponent<ToolInputs>();
+      record && ToolInputs::Player() == record) {
+    ToolInputs::SetPlayer(nullptr);
   }
   if (auto* body = vehicle.GetComponent<rc::Rigidbody>()) {
     body->SetVelocity(glm::vec3(0.0f));

@@ -3,9 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "core/car_components.h"
-#include "core/game_manager.h"
-#include "core/reference_manager.h"
-#include "hud/gameplay_ui_controller.h"
+#include "core/tool_controls.h"
+#include "core/tool_inputs.h"
 #include "missions/mission_collider.h"
 #include "platform/animation/animator.h"
 #include "platform/render/line_renderer.h"
@@ -41,12 +40,16 @@ void TowTruckController::OnDisable() {
 
 void TowTruckController::Start() {
   GetInitPosAndRot();
-  if (auto* ui = GameplayUIController::Instance()) joystick = ui->joystick;
-  if (auto* refs = ReferenceManager::Instance()) pickDropButton = refs->pickDropBttn;
-  GameManager* manager = GameManager::Instance();
-  if (manager && manager->level) {
-    if (auto* record = manager->level->GetComponent<AccidentCar>())
-      accidentedCar = record->accidentCar;
+}
+
+// The joystick and the pick button are the rig's own controls; the wreck is the level's.
+void TowTruckController::OnToolReady() {
+  if (ToolControls* shown = Controls()) {
+    joystick = shown->joystick;
+    pickDropButton = shown->pickDropButton;
+  }
+  if (auto* record = Context()->level().GetComponent<AccidentCar>()) {
+    accidentedCar = record->accidentCar;
   }
   if (!accidentedCar) return;
   if (auto* collider = accidentedCar->GetComponentInChildren<rc::Collider>(true)) {
@@ -68,20 +71,26 @@ void TowTruckController::SetInitPosAndRot() {
 }
 
 void TowTruckController::LateUpdate() {
+  TakePickPress();
   RotateBoom();
   SlideShaft();
   CastRay();
 }
 
+void TowTruckController::TakePickPress() {
+  const ToolInputs* inputs = Inputs();
+  if (awaitingPick && inputs && inputs->pickDrop) OnPickButtonClicked();
+}
+
 void TowTruckController::RotateBoom() {
   if (!giveInput || !rotatingObj) return;
-  rotationInput = joystick ? joystick->Horizontal() : 0.0f;
+  rotationInput = Inputs() ? Inputs()->aim.x : 0.0f;
   T(rotatingObj)
       .Rotate(glm::vec3(0.0f, -rotationInput * rotationSpeed * rc::Time::deltaTime(), 0.0f));
 }
 
 void TowTruckController::SlideShaft() {
-  movementInput = joystick ? joystick->Vertical() : 0.0f;
+  movementInput = Inputs() ? Inputs()->aim.y : 0.0f;
   if (!giveInput || !movingObj) return;
   rc::Transform& shaft = T(movingObj);
   glm::vec3 local = shaft.LocalPosition();
@@ -129,17 +138,10 @@ void TowTruckController::ShowTheAim(bool shown, const glm::vec3& end) {
 
 void TowTruckController::HandleAccidentCarHit() {
   spdlog::info("Raycast hit collider with tag AccidentedCar");
+  // Hiding the joystick lets go of it, so it reads no input from here on.
   if (joystick) joystick->gameObject().SetActive(false);
-  if (pickDropButton) {
-    pickDropButton->SetActive(true);
-    if (auto* button = pickDropButton->GetComponent<rc::Button>()) {
-      button->onClick.RemoveAllListeners();
-      rc::Ref<TowTruckController> self(this);
-      button->onClick.AddListener([self] {
-        if (self) self->OnPickButtonClicked();
-      });
-    }
-  }
+  if (pickDropButton) pickDropButton->SetActive(true);
+  awaitingPick = true;
   if (circleInstance && T(circleInstance).ChildCount() > 0) {
     auto* renderer = T(circleInstance).GetChild(0)->gameObject().GetComponent<rc::MeshRenderer>();
     if (renderer) renderer->SetColor(greenSprite);
@@ -153,12 +155,12 @@ void TowTruckController::OnEnteredCarPickupTrigger() {
   if (circleInstance) circleInstance->SetActive(true);
   if (joystick) joystick->gameObject().SetActive(true);
   if (auto* drive = DriveCustomizations_H::Instance()) drive->AllDriveInputsZero();
-  if (auto* ui = GameplayUIController::Instance(); ui && ui->driveCanvas) {
-    ui->driveCanvas->SetActive(false);
-  }
+  MissionContext* context = Context();
+  if (context && context->driveCanvas) context->driveCanvas->SetActive(false);
 }
 
 void TowTruckController::OnPickButtonClicked() {
+  awaitingPick = false;
   StartCoroutine(PickCar());
   if (pickDropButton) pickDropButton->SetActive(false);
 }

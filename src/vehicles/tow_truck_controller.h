@@ -1,13 +1,17 @@
 #pragma once
-// TowTruckController: the tow truck's lifting rig. While the truck drives the
-// rig idles; in the accident car's pick volume the on-screen joystick takes
-// over (its horizontal axis turns the boom, its vertical axis slides the
-// telescopic shaft) and an aiming ray from the shaft marks where it points.
-// Once the ray touches the accident car the joystick goes and the shared pick
-// button comes; the pick sequence swings the claw over the car, lifts it onto
-// the hook and folds the boom back, and a level script later runs the drop
-// sequence. Each sequence ends by raising its static event.
+// TowTruckController: the tow truck's lifting rig, a Tool with its own
+// on-screen controls (ui/tools/TowTruckControls: a joystick and the pick
+// button). While the truck drives the rig idles; in the accident car's pick
+// volume the joystick takes over (the horizontal aim turns the boom, the
+// vertical aim slides the telescopic shaft) and an aiming ray from the shaft
+// marks where it points. Once the ray touches the accident car the joystick
+// goes and the pick button comes; pressing pick (the button, E or the pad's Y)
+// runs the pick sequence, which swings the claw over the car, lifts it onto the
+// hook and folds the boom back, and a level script later runs the drop
+// sequence. Each sequence ends by raising its static event. The rig reads the
+// truck's tool-input record only, never the widgets or the keys.
 
+#include "core/tool.h"
 #include "platform/physics/components.h"
 #include "platform/physics/physics_service.h"
 #include "platform/render/mesh_renderer.h"
@@ -18,8 +22,8 @@
 
 namespace roadcrew {
 
-class TowTruckController : public rc::Behaviour {
-  RC_COMPONENT(TowTruckController, rc::Behaviour)
+class TowTruckController : public Tool {
+  RC_COMPONENT(TowTruckController, Tool)
  public:
   rc::Ref<rc::Joystick> joystick;
   float rotationInput = 0.0f;
@@ -47,6 +51,8 @@ class TowTruckController : public rc::Behaviour {
   glm::quat rotatingObjInitRot{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 accCarCenterPoint{0.0f};
   bool isHitWithAccidentedCar = false;
+  /// The pick button shows and a press of pick starts the pick sequence.
+  bool awaitingPick = false;
   bool giveInput = true;
   float mainYRotation = 0.0f;         ///< degrees, the boom's yaw in the drop pose
   float forksParentYRotation = 0.0f;  ///< degrees, the claw group's yaw in the drop pose
@@ -68,7 +74,11 @@ class TowTruckController : public rc::Behaviour {
   rc::Sequence PickCar();
   rc::Sequence DropCar();
 
+ protected:
+  void OnToolReady() override;
+
  private:
+  void TakePickPress();
   void RotateBoom();
   void SlideShaft();
   void CastRay();

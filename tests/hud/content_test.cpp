@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/reference_manager.h"
 #include "core/static_variables.h"
 #include "hud/hud_fixture.h"
+#include "platform/scene/template.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "vehicles/drive_customizations.h"
@@ -46,24 +48,16 @@ class HudContent : public test::HudTest {
 };
 
 TEST_F(HudContent, EveryButtonShownDoesSomething) {
-  // Buttons other parts of the game take over when they show them.
-  const std::vector<std::string> handedOver = {"PickDropButton"};
   for (rc::Button* button : world().FindObjectsOfType<rc::Button>(/*includeInactive=*/true)) {
-    const std::string name = button->gameObject().name();
-    SCOPED_TRACE(name);
-    const bool wired = button->onClick.PersistentCount() + button->onClick.ListenerCount() > 0;
-    if (std::find(handedOver.begin(), handedOver.end(), name) != handedOver.end()) {
-      EXPECT_FALSE(button->gameObject().activeSelf()) << "hidden until its owner wires it";
-    } else {
-      EXPECT_TRUE(wired) << "a button with nothing to do";
-    }
+    SCOPED_TRACE(button->gameObject().name());
+    EXPECT_GT(button->onClick.PersistentCount() + button->onClick.ListenerCount(), 0u)
+        << "a button with nothing to do";
   }
 }
 
 TEST_F(HudContent, TheSceneWiresTheSharedControlsAcrossItsParts) {
   ReferenceManager* refs = ReferenceManager::Instance();
   ASSERT_NE(refs, nullptr);
-  EXPECT_EQ(refs->pickdropBttnLeftRef.Get(), &Object("HUD/ToolCanvas/PickDropLeftRef"));
   EXPECT_EQ(refs->controllerButtons.size(), 6u);
   DriveButtons* keys = DriveButtons::Instance();
   ASSERT_NE(keys, nullptr);
@@ -88,12 +82,10 @@ TEST_F(HudContent, TheSceneWiresTheSharedControlsAcrossItsParts) {
 // on the screen, at least a finger's width wide, and on no other button.
 TEST_F(HudContent, EveryPanelFitsTheScreenAtCommonWindowSizes) {
   // Objects shown for a view; a leading '-' hides one instead.
-  const std::vector<std::vector<std::string>> views = {
+  const std::vector<std::vector<std::string>> kPanelViews = {
       {"HUD/DriveCanvas"},
       {"HUD/DriveCanvas", "-HUD/DriveCanvas/Arrows", "HUD/DriveCanvas/Wheel"},
       {"HUD/DriveCanvas", "HUD/DriveCanvas/ForkliftButtons"},
-      {"HUD/DriveCanvas", "HUD/ToolCanvas", "HUD/ToolCanvas/Joystick",
-       "HUD/ToolCanvas/PickDropButton"},
       {"HUD/MainMenu"},
       {"HUD/PauseSettingsPanel"},
       {"HUD/PauseSettingsPanel", "-HUD/PauseSettingsPanel/PauseButtons",
@@ -103,6 +95,20 @@ TEST_F(HudContent, EveryPanelFitsTheScreenAtCommonWindowSizes) {
       {"HUD/ExitPanel"},
       {"HUD/PrivacyPolicyPanel"},
   };
+  // Every tool's own controls (content/ui/tools/) on the tool canvas, all their widgets
+  // shown at once over the driving controls.
+  std::vector<std::vector<std::string>> views = kPanelViews;
+  for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(RC_SOURCE_DIR) /
+                                                              "content/ui/tools")) {
+    const std::string name = "ui/tools/" + file.path().stem().string();
+    rc::GameObject* controls = rc::Instantiate(name, &Object("HUD/ToolCanvas").transform());
+    ASSERT_NE(controls, nullptr) << name;
+    std::vector<std::string> view = {"HUD/DriveCanvas", "HUD/ToolCanvas"};
+    for (rc::Transform* widget : controls->transform().Children()) {
+      view.push_back("HUD/ToolCanvas/" + controls->name() + "/" + widget->gameObject().name());
+    }
+    views.push_back(view);
+  }
   const glm::ivec2 sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {800, 600}};
   for (rc::Canvas* canvas : world().FindObjectsOfType<rc::Canvas>()) {
     if (canvas->IsRootCanvas()) canvas->gameObject().SetActive(false);

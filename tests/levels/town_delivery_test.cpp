@@ -1,14 +1,17 @@
 // The tow-truck delivery level played by its autopilot from the boot scene, watched along the
-// way: the tow truck waits parked with its rig off, is handed over at the first checkpoint with
-// the camera on it, clears the wreck to the kerb, is parked again where it dropped it, and the
-// spawned truck is handed back to finish in the green area.
+// way: the tow truck waits parked with its rig off (its controls made, hidden, on the HUD's
+// tool canvas), is handed over at the first checkpoint with the camera and the keys on it,
+// clears the wreck to the kerb, is parked again where it dropped it, and the spawned truck is
+// handed back to finish in the green area.
 
 #include <gtest/gtest.h>
 
 #include "core/car_components.h"
 #include "core/game_manager.h"
 #include "core/level_control.h"
+#include "core/mission_context.h"
 #include "core/reference_manager.h"
+#include "core/tool_inputs.h"
 #include "levels/autopilot_route.h"
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
@@ -67,6 +70,17 @@ TEST_F(TownDelivery, TheTowTruckIsHandedOverClearsTheWreckAndIsParkedWhereItDrop
   const glm::vec3 waiting = tow->transform().Position();
   EXPECT_TRUE(Parked(tow));
   EXPECT_FALSE(rig->enabled());
+  MissionContext* context = GameManager::Instance()->level->GetComponent<MissionContext>();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->player.Get(), spawned);
+  EXPECT_EQ(context->driveCamera.Get(), ReferenceManager::Instance()->driveCamera.Get());
+  EXPECT_NE(context->hud(), nullptr);
+  ASSERT_NE(rig->Controls(), nullptr) << "the waiting rig has its controls already";
+  EXPECT_EQ(rig->Controls()->transform().Parent(), &context->toolLayer->transform());
+  EXPECT_FALSE(rig->Controls()->joystick->gameObject().activeSelf());
+  EXPECT_FALSE(rig->Controls()->pickDropButton->activeSelf());
+  ToolInputs* towKeys = tow->GetComponent<ToolInputs>();
+  EXPECT_EQ(ToolInputs::Player(), nullptr) << "the spawned truck carries no tool";
 
   ASSERT_TRUE(RunUntilEvent("MissionCollider.OnEnteredFirstCheckpoint", 120.0));
   Run(2.0);  // gliding: nothing is handed over yet
@@ -78,6 +92,8 @@ TEST_F(TownDelivery, TheTowTruckIsHandedOverClearsTheWreckAndIsParkedWhereItDrop
   EXPECT_FALSE(tow->GetComponent<rc::Rigidbody>()->isKinematic);
   EXPECT_TRUE(rig->enabled());
   EXPECT_EQ(CameraTarget(), tow);
+  EXPECT_EQ(context->player.Get(), tow);
+  EXPECT_EQ(ToolInputs::Player(), towKeys) << "the keys work the rig of the truck now driven";
   EXPECT_TRUE(Controller(spawned)->enabled()) << "the spawned truck keeps its controller";
 
   ASSERT_TRUE(RunUntilEvent("TowTruckController.OnAccidentedCarDropped", 200.0));
@@ -91,6 +107,7 @@ TEST_F(TownDelivery, TheTowTruckIsHandedOverClearsTheWreckAndIsParkedWhereItDrop
   EXPECT_TRUE(Parked(tow));
   EXPECT_FALSE(rig->enabled());
   EXPECT_EQ(CameraTarget(), spawned);
+  EXPECT_EQ(ToolInputs::Player(), nullptr) << "parked, the tow truck hears no keys";
   EXPECT_EQ(LevelControl::checkpointCounter, 3) << "the first checkpoint and the pick volume";
   const glm::vec3 dropped = tow->transform().Position();
 

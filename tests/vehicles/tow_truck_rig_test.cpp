@@ -1,13 +1,15 @@
 // The tow truck's rig in a small yard: the real tow-truck template standing on flat ground, the
-// real wreck part placed around it, and the tool canvas's joystick and pick button worked by a
-// pointer as a player's finger works them. The joystick turns the boom and slides the shaft,
-// the aiming ray marks what it touches, and only the wreck arms the pick button; the pick
-// hangs the wreck on the hook and the drop sets it down again.
+// real wreck part placed around it, and the rig's own controls (its UI template) on the tool
+// canvas, worked by a pointer as a player's finger works them and by the keys a player holds.
+// The aim turns the boom and slides the shaft, the aiming ray marks what it touches, and only
+// the wreck arms the pick; the pick hangs the wreck on the hook and the drop sets it down again.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/mission_context.h"
+#include "core/tool_inputs.h"
 #include "levels/world_fixture.h"
 #include "missions/mission_collider.h"
 #include "platform/physics/physics_service.h"
@@ -20,8 +22,10 @@
 namespace roadcrew {
 namespace {
 
-constexpr const char* kStick = "ToolCanvas/Joystick";
-constexpr const char* kPickButton = "ToolCanvas/PickDropButton";
+using rc::Key;
+
+constexpr const char* kStick = "ToolCanvas/TowTruckControls/Joystick";
+constexpr const char* kPickButton = "ToolCanvas/TowTruckControls/PickDropButton";
 
 class TowRig : public test::WorldTest {
  protected:
@@ -39,18 +43,21 @@ class TowRig : public test::WorldTest {
     ASSERT_NE(canvas_, nullptr);
     rig_ = truck_->GetComponentInChildren<TowTruckController>(true);
     ASSERT_NE(rig_, nullptr);
-    rig_->joystick =
-        canvas_->transform().Find("Joystick")->gameObject().GetComponent<rc::Joystick>();
-    rig_->pickDropButton = &canvas_->transform().Find("PickDropButton")->gameObject();
+    // The yard plays the part of a level: its mission shows tools' controls on the canvas.
+    yard_ = world().CreateGameObject("Yard");
+    context_ = yard_->AddComponent<MissionContext>();
+    context_->toolLayer = canvas_;
   }
 
-  /// Puts the wreck at `position` (on the ground) turned by `yaw` degrees, before the rig's
-  /// first frame, which records its centre; then lets the truck settle on its wheels.
+  /// Puts the wreck at `position` (on the ground) turned by `yaw` degrees; the level hands the
+  /// truck its mission, and the rig records the wreck's centre; then the truck settles on its
+  /// wheels.
   void PlaceWreck(glm::vec3 position, float yaw = 0.0f) {
     wreck_ = rc::Instantiate("vehicles/parts/AccidentCar");
     ASSERT_NE(wreck_, nullptr);
     wreck_->transform().SetPositionAndRotation(position, rc::EulerToQuat({0.0f, yaw, 0.0f}));
-    rig_->accidentedCar = wreck_;
+    yard_->AddComponent<AccidentCar>()->accidentCar = wreck_;
+    context_->SetPlayer(*truck_);
     rc::VehicleController::SetActivePlayerVehicle(truck_->GetComponent<rc::VehicleController>());
     Run(1.5);
   }
@@ -74,10 +81,13 @@ class TowRig : public test::WorldTest {
   }
 
   bool PickButtonShown() const {
-    return canvas_->transform().Find("PickDropButton")->gameObject().activeInHierarchy();
+    return canvas_->transform()
+        .Find("TowTruckControls/PickDropButton")
+        ->gameObject()
+        .activeInHierarchy();
   }
   bool StickShown() const {
-    return canvas_->transform().Find("Joystick")->gameObject().activeInHierarchy();
+    return canvas_->transform().Find("TowTruckControls/Joystick")->gameObject().activeInHierarchy();
   }
   rc::Transform& Part(const std::string& path) const {
     return truck_->transform().Find("TowRig/" + path)->gameObject().transform();
@@ -105,6 +115,8 @@ class TowRig : public test::WorldTest {
 
   rc::GameObject* truck_ = nullptr;
   rc::GameObject* canvas_ = nullptr;
+  rc::GameObject* yard_ = nullptr;
+  MissionContext* context_ = nullptr;
   rc::GameObject* wreck_ = nullptr;
   TowTruckController* rig_ = nullptr;
   bool holding_ = false;
@@ -133,6 +145,68 @@ TEST_F(TowRig, TheJoystickTurnsTheBoomAndSlidesTheShaftWithinItsLimits) {
   EXPECT_NEAR(ShaftZ(), rig_->movObjZLimMax, 0.05f);
   LetGo();
   EXPECT_FALSE(PickButtonShown()) << "nothing but ground under the ray";
+}
+
+// The player aims with whatever is at hand: the on-screen joystick, the keys, a pad's right
+// stick; each full turn input turns the boom at the same rate, read from the truck's record.
+TEST_F(TowRig, EveryAimSourceTurnsTheBoomAlike) {
+  constexpr int32_t kPad = 7;
+  struct Source {
+    const char* name;
+    std::function<void()> hold;
+    std::function<void()> letGo;
+  };
+  const Source sources[] = {
+      {"the joystick",
+       [this] {
+         Hold({1.0f, 0.0f});
+       },
+       [this] { LetGo(); }},
+      {"the L key", [this] { Press(Key::L); }, [this] { Release(Key::L); }},
+      {"the right stick",
+       [] {
+         rc::Input::Inject(rc::InputEvent::PadAdded(kPad));
+         rc::Input::Inject(rc::InputEvent::PadAxisTo(kPad, rc::PadAxis::RightX, 1.0f));
+       },
+       [] { rc::Input::Inject(rc::InputEvent::PadAxisTo(kPad, rc::PadAxis::RightX, 0.0f)); }},
+  };
+  PlaceWreck({30.0f, 0.0f, 30.0f});
+  StartAiming();
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    const float yaw0 = BoomYaw();
+    source.hold();
+    Run(1.0);
+    source.letGo();
+    Step();
+    EXPECT_NEAR(std::remainder(BoomYaw() - yaw0, 360.0f), -rig_->rotationSpeed * 1.0f, 3.0f);
+    const float still = BoomYaw();
+    Run(0.5);
+    EXPECT_NEAR(BoomYaw(), still, 1e-3f) << "let go, the boom stays";
+  }
+}
+
+// With the keys alone a player finds the wreck and picks it: I slides the shaft out, and E
+// picks once the pick button shows, never before.
+TEST_F(TowRig, TheKeysFindTheWreckAndEPicksItOnlyOnceArmed) {
+  PlaceWreck({0.0f, 0.0f, -8.5f});
+  StartAiming();
+  Press(Key::E);
+  Step();
+  Release(Key::E);
+  Run(1.0);
+  EXPECT_TRUE(rig_->giveInput) << "nothing to pick yet";
+  EXPECT_EQ(EventCount(TowTruckController::OnAccidentedCarPicked.Name()), 0);
+
+  Press(Key::I);
+  ASSERT_TRUE(RunUntil([&] { return PickButtonShown(); }, 30.0)) << "the ray never found the wreck";
+  Release(Key::I);
+  Press(Key::E);
+  Step();
+  Release(Key::E);
+  EXPECT_FALSE(PickButtonShown()) << "pressed once, gone";
+  ASSERT_TRUE(RunUntilEvent(TowTruckController::OnAccidentedCarPicked.Name(), 10.0));
+  ExpectHangingBehind();
 }
 
 // The wreck stands where a level leaves it relative to a tow truck stopped in its pick

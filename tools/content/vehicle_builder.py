@@ -50,6 +50,7 @@ class Vehicle:
         self.wheels = []  # (name, position, radius, width, steer, power, handbrake, template)
         self.extras = []  # other children (figures, loads, markers)
         self.record = {}  # CarComponents fields beyond the common ones
+        self.carries_tool = False  # a work tool: the vehicle carries its tool-input record
 
     # --- shapes ------------------------------------------------------------------------
     def add(self, *shapes):
@@ -71,6 +72,11 @@ class Vehicle:
         self.wheel(prefix + "L", (-half_track, 0, z), radius, width, steer, power, handbrake)
         self.wheel(prefix + "R", (half_track, 0, z), radius, width, steer, power, handbrake)
         return self
+
+    def tool(self, rig):
+        """The vehicle's work tool, a part of its own, and the record its controls write."""
+        self.carries_tool = True
+        return self.extra(rig)
 
     def extra(self, child, field=None):
         self.extras.append(child)
@@ -150,7 +156,7 @@ class Vehicle:
             self.controller(),
             self.car_components(),
             {"type": "MissionCollider"},
-        ]
+        ] + ([{"type": "ToolInputs"}] if self.carries_tool else [])
 
     def collider_children(self):
         others = self.colliders[1:]

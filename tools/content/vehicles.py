@@ -447,7 +447,7 @@ def tow_truck():
         B.beacon(m, (x, 2.42, 2.0))
     B.stripe(m, 1.15, B.band(1.4, 3.0, 0.75, 0.85), "#1B1B1B")
     # The tow rig (boom, shaft, jaw, aiming ray) and its controller are a part of their own.
-    v.extra(instance("vehicles/parts/TowRig", name="TowRig"))
+    v.tool(instance("vehicles/parts/TowRig", name="TowRig"))
     v.collider("Deck", (0, 0.95, -1.6), (2.3, 0.6, 3.6))
     v.axle("Front", 2.2, 0.98, 0.46, 0.3, steer=True)
     v.axle("Rear", -1.6, 0.98, 0.46, 0.38, power=True, handbrake=True)

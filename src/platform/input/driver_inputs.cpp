@@ -15,18 +15,6 @@ using Json = nlohmann::json;
 constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr float kAxisHeld = 0.5f;  // an axis bound to a button-like input counts past this
 
-float Strength(const InputState& state, const InputBinding& binding) {
-  float strength = 0.0f;
-  for (Key k : binding.keys) {
-    if (state.KeyHeld(k)) return 1.0f;
-  }
-  for (PadButton b : binding.padButtons) {
-    if (state.AnyPadHeld(b)) return 1.0f;
-  }
-  for (PadAxis a : binding.padAxes) strength = std::max(strength, state.AnyPadAxis(a));
-  return std::clamp(strength, 0.0f, 1.0f);
-}
-
 // Reads one action's binding; false with `error` set on a bad field.
 bool ReadBinding(const Json& j, const std::string& where, bool axesOnly, InputBinding& out,
                  std::string& error) {
@@ -75,6 +63,28 @@ bool ReadBinding(const Json& j, const std::string& where, bool axesOnly, InputBi
 
 }  // namespace
 
+float BindingStrength(const InputState& state, const InputBinding& binding) {
+  float strength = 0.0f;
+  for (Key k : binding.keys) {
+    if (state.KeyHeld(k)) return 1.0f;
+  }
+  for (PadButton b : binding.padButtons) {
+    if (state.AnyPadHeld(b)) return 1.0f;
+  }
+  for (PadAxis a : binding.padAxes) strength = std::max(strength, state.AnyPadAxis(a));
+  return std::clamp(strength, 0.0f, 1.0f);
+}
+
+bool BindingPressed(const InputState& state, const InputBinding& binding) {
+  for (Key k : binding.keys) {
+    if (state.KeyPressed(k)) return true;
+  }
+  for (PadButton b : binding.padButtons) {
+    if (state.AnyPadPressed(b)) return true;
+  }
+  return false;
+}
+
 DriverBindings DriverBindings::Defaults() {
   DriverBindings b;
   b.gas = {{Key::W, Key::Up}, {PadButton::A}, {PadAxis::TriggerRight}};
@@ -89,13 +99,13 @@ DriverBindings DriverBindings::Defaults() {
 
 DriverInputs ReadDriverInputs(const InputState& state, const DriverBindings& b) {
   DriverInputs in;
-  in.gas = Strength(state, b.gas);
-  in.brake = Strength(state, b.brake);
-  float steer = Strength(state, b.steerRight) - Strength(state, b.steerLeft);
+  in.gas = BindingStrength(state, b.gas);
+  in.brake = BindingStrength(state, b.brake);
+  float steer = BindingStrength(state, b.steerRight) - BindingStrength(state, b.steerLeft);
   for (PadAxis a : b.steerAxes) steer += state.AnyPadAxis(a);
   in.steer = std::clamp(steer, -1.0f, 1.0f);
-  in.handbrake = Strength(state, b.handbrake) > kAxisHeld;
-  in.boost = Strength(state, b.boost) > kAxisHeld;
+  in.handbrake = BindingStrength(state, b.handbrake) > kAxisHeld;
+  in.boost = BindingStrength(state, b.boost) > kAxisHeld;
   return in;
 }
 

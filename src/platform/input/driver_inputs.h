@@ -29,6 +29,12 @@ struct InputBinding {
   std::vector<PadAxis> padAxes;
 };
 
+// How far `binding` is held this frame: 1 for a held key or button, else the strongest of
+// its axes (0..1).
+float BindingStrength(const InputState& state, const InputBinding& binding);
+// True when one of the binding's keys or pad buttons went down this frame (axes do not press).
+bool BindingPressed(const InputState& state, const InputBinding& binding);
+
 struct DriverBindings {
   InputBinding gas;
   InputBinding brake;

@@ -20,9 +20,6 @@ namespace {
 
 constexpr double kDefaultWaitTimeout = 60.0;    // s
 constexpr double kDefaultDriveTimeout = 240.0;  // s
-constexpr double kAimSweepSeconds = 5.0;        // s each way of the shaft while sweeping
-constexpr float kAimTurn = 0.6f;                // joystick deflection that turns the boom
-constexpr float kAimReach = 0.5f;               // joystick deflection that slides the shaft
 constexpr double kNumberTolerance = 1e-3;
 constexpr int32_t kScriptPad = 9002;
 
@@ -172,6 +169,7 @@ void ScenarioRunner::Tick(double dt) {
     const Status status = Step(step, dt, error);
     if (status == Status::Failed) return Fail(step, error);
     if (status == Status::Running) return;
+    action_.reset();
     ++stack_.back().index;
     stepStarted_ = false;
     ++result_.stepsRun;
@@ -208,6 +206,7 @@ void ScenarioRunner::Finish() {
 }
 
 void ScenarioRunner::ReleaseHeld() {
+  action_.reset();
   if (driver_) driver_->ReleaseAll();
   driver_.reset();
   for (int key : heldKeys_) Input::Inject(InputEvent::KeyUp(static_cast<Key>(key)));
@@ -223,7 +222,7 @@ ScenarioRunner::Status ScenarioRunner::Step(const ScriptStep& step, double dt, s
   if (verb.rfind("wait", 0) == 0) return Wait(step, dt, error);
   if (verb.rfind("expect", 0) == 0) return Expect(step, error);
   if (verb == "drive_to") return Drive(step, dt, error);
-  if (verb == "aim") return Aim(step, dt, error);
+  if (ScenarioActions::Rule(verb)) return RunAction(step, dt, error);
   return Action(step, error);
 }
 
@@ -455,40 +454,61 @@ ScenarioRunner::Status ScenarioRunner::Drive(const ScriptStep& step, double dt,
   return Status::Failed;
 }
 
-// Sweeps the boom round with the joystick while sliding the shaft in and out,
-// until the widget `untilActive` shows (the tool found what it aims for).
-ScenarioRunner::Status ScenarioRunner::Aim(const ScriptStep& step, double dt, std::string& error) {
+ScenarioRunner::Status ScenarioRunner::RunAction(const ScriptStep& step, double dt,
+                                                 std::string& error) {
+  if (!action_) action_ = ScenarioActions::Make(step);
+  if (!action_) {
+    error = "the action \"" + step.verb + "\" could not be made";
+    return Status::Failed;
+  }
+  switch (action_->Tick(*this, dt, error)) {
+    case ActionStatus::Running:
+      return Status::Running;
+    case ActionStatus::Done:
+      return Status::Done;
+    case ActionStatus::Failed:
+      break;
+  }
+  return Status::Failed;
+}
+
+bool ScenarioRunner::HoldPointer(GameObject& widget, glm::vec2 offset, std::string& error) {
   UiService* ui = UiService::Current();
   if (!ui) {
     error = "no interface service runs";
-    return Status::Failed;
+    return false;
   }
-  std::string ignored;
-  GameObject* stick = Resolve(step.words[0], ignored);
-  GameObject* done = Resolve(*step.untilActive, ignored);
-  const std::string stickPath = stick ? FullPath(*stick) : step.words[0];
+  const std::string path = FullPath(widget);
   const bool held =
-      std::find(heldPointers_.begin(), heldPointers_.end(), stickPath) != heldPointers_.end();
-  if (done && done->activeInHierarchy()) {
-    if (held) {
-      ui->PointerUp(stickPath);
-      std::erase(heldPointers_, stickPath);
-    }
-    return Status::Done;
+      std::find(heldPointers_.begin(), heldPointers_.end(), path) != heldPointers_.end();
+  const UiResult done = held ? ui->PointerMove(path, offset) : ui->PointerDown(path, offset);
+  if (!done) {
+    error = done.message;
+    return false;
   }
-  if (stick && stick->activeInHierarchy()) {
-    aimPhase_ += dt;
-    const bool outward = std::fmod(aimPhase_, 2.0 * kAimSweepSeconds) < kAimSweepSeconds;
-    const glm::vec2 offset(kAimTurn, outward ? kAimReach : -kAimReach);
-    const UiResult moved =
-        held ? ui->PointerMove(stickPath, offset) : ui->PointerDown(stickPath, offset);
-    if (moved && !held) heldPointers_.push_back(stickPath);
+  if (!held) heldPointers_.push_back(path);
+  return true;
+}
+
+void ScenarioRunner::ReleasePointer(GameObject& widget) {
+  const std::string path = FullPath(widget);
+  const auto it = std::find(heldPointers_.begin(), heldPointers_.end(), path);
+  if (it == heldPointers_.end()) return;
+  heldPointers_.erase(it);
+  if (UiService* ui = UiService::Current()) ui->PointerUp(path);
+}
+
+void ScenarioRunner::HoldKey(Key key) {
+  if (std::find(heldKeys_.begin(), heldKeys_.end(), static_cast<int>(key)) != heldKeys_.end()) {
+    return;
   }
-  const double timeout = step.timeout.value_or(kDefaultWaitTimeout);
-  if (stepTime_ < timeout) return Status::Running;
-  error = "timed out after " + Show(timeout) + " s aiming with " + step.words[0] + ": " +
-          *step.untilActive + " never showed";
-  return Status::Failed;
+  Input::Inject(InputEvent::KeyDown(key));
+  heldKeys_.push_back(static_cast<int>(key));
+}
+
+void ScenarioRunner::ReleaseKey(Key key) {
+  Input::Inject(InputEvent::KeyUp(key));
+  std::erase(heldKeys_, static_cast<int>(key));
 }
 
 }  // namespace rc

@@ -1,7 +1,8 @@
 #pragma once
 // ScenarioRunner: runs a script's steps one after another, a frame at a time.
 // Actions inject input (keys, a gamepad, pointers on widgets by path) so the
-// game sees what a player would do; waits end on time, a named event, an
+// game sees what a player would do, the game's own registered actions
+// (actions.h) included; waits end on time, a named event, an
 // object's active flag, a store value or a scene; expectations check store
 // values, events seen, active flags and component fields. A wait that runs out
 // of time, or an expectation that does not hold, ends the run with the source,
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/object/objects.h"
+#include "platform/scenario/actions.h"
 #include "platform/scenario/driver.h"
 #include "platform/scenario/script.h"
 
@@ -40,10 +42,10 @@ struct ScenarioHooks {
   std::function<std::string(const std::string& fileName)> screenshot;
 };
 
-class ScenarioRunner {
+class ScenarioRunner : private ScenarioActionContext {
  public:
   ScenarioRunner(Script script, ScenarioHooks hooks);
-  ~ScenarioRunner();
+  ~ScenarioRunner() override;
   ScenarioRunner(const ScenarioRunner&) = delete;
   ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
@@ -59,7 +61,7 @@ class ScenarioRunner {
   const std::vector<std::string>& Events() const { return events_; }
 
   /// The object at `path` (see scenario.h), or null with `error` set.
-  GameObject* Resolve(const std::string& path, std::string& error) const;
+  GameObject* Resolve(const std::string& path, std::string& error) const override;
 
  private:
   enum class Status { Running, Done, Failed };
@@ -70,10 +72,16 @@ class ScenarioRunner {
   Status Wait(const ScriptStep& step, double dt, std::string& error);
   Status Expect(const ScriptStep& step, std::string& error);
   Status Drive(const ScriptStep& step, double dt, std::string& error);
-  Status Aim(const ScriptStep& step, double dt, std::string& error);
+  Status RunAction(const ScriptStep& step, double dt, std::string& error);
   Status Screenshot(const ScriptStep& step, std::string& error);
   Status ExpandAutopilot(std::string& error);
-  bool TakeEvent(const std::string& name);
+  // What a registered action may do (ScenarioActionContext).
+  double StepTime() const override { return stepTime_; }
+  bool HoldPointer(GameObject& widget, glm::vec2 offset, std::string& error) override;
+  void ReleasePointer(GameObject& widget) override;
+  void HoldKey(Key key) override;
+  void ReleaseKey(Key key) override;
+  bool TakeEvent(const std::string& name) override;
   bool Seen(const std::string& name) const;
   void Fail(const ScriptStep& step, const std::string& reason);
   void Finish();
@@ -90,9 +98,9 @@ class ScenarioRunner {
   bool stepStarted_ = false;
   double stepScaledStart_ = 0.0;
   std::unique_ptr<AutoDriver> driver_;
+  std::unique_ptr<ScenarioAction> action_;  // the running step's, when its verb is registered
   std::vector<std::string> heldPointers_;
   std::vector<int> heldKeys_;
-  double aimPhase_ = 0.0;
 };
 
 }  // namespace rc

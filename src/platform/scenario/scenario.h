@@ -5,12 +5,14 @@
 //
 //   click HUD/MainMenu/PlayButton
 //   drive_to @Mission/Checkpoint1 until MissionCollider.OnEnteredFirstCheckpoint
-//   aim HUD/DriveCanvas/Joystick until_active HUD/DriveCanvas/PickDropButton timeout 60
+//   hold Space 2
 //   wait 3
 //   expect_field @Player VehicleController.engineTorque 20
 //   screenshot pause_page    # a PNG of this frame, in the run's picture folder
 //
 //   script.h   parsing lines into steps, with errors that name the line
+//   actions.h  verbs the game registers (a tool's own autopilot actions), played
+//              through the same keys, pads and widgets as the built-in ones
 //   driver.h   the driver: steers, gasses and brakes the active player vehicle
 //              toward targets with injected keys and a gamepad stick
 //   probes.h   readable component fields for expectations ("Type.field")
@@ -22,6 +24,7 @@
 // too); "@a/b" is relative to the context object (the level whose route runs),
 // and "@Player" is the active player vehicle.
 
+#include "platform/scenario/actions.h"
 #include "platform/scenario/driver.h"
 #include "platform/scenario/probes.h"
 #include "platform/scenario/runner.h"

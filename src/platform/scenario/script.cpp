@@ -1,9 +1,11 @@
 #include "platform/scenario/script.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
 #include "platform/net/data_folder.h"
+#include "platform/scenario/actions.h"
 
 namespace rc {
 
@@ -44,7 +46,6 @@ const std::map<std::string, VerbRule, std::less<>>& Rules() {
       {"expect_field", {3, 4, "expect_field PATH Type.field VALUE [TOLERANCE]"}},
       {"expect_no_errors", {0, 0, "expect_no_errors"}},
       {"drive_to", {1, -1, "drive_to PATH [PATH ...] [until EVENT] [timeout S]"}},
-      {"aim", {1, 1, "aim JOYSTICK_PATH until_active PATH [timeout S]"}},
       {"autopilot", {0, 0, "autopilot"}},
       {"screenshot",
        {1, 1, "screenshot NAME (a file name, saved as NAME.png in the picture folder)"}},
@@ -96,17 +97,28 @@ std::string CheckPictureName(const std::string& name) {
   return {};
 }
 
+std::string CheckWords(const ScriptStep& step, int minWords, int maxWords,
+                       const std::string& usage) {
+  const int n = static_cast<int>(step.words.size());
+  if (n < minWords || (maxWords >= 0 && n > maxWords)) return "expected: " + usage;
+  return {};
+}
+
 std::string CheckStep(const ScriptStep& step) {
+  if (const ActionRule* action = ScenarioActions::Rule(step.verb)) {
+    std::string error = CheckWords(step, action->minWords, action->maxWords, action->usage);
+    if (error.empty() && action->needsUntilActive && !step.untilActive) {
+      error = "expected: " + action->usage;
+    }
+    return error;
+  }
   const auto rule = Rules().find(step.verb);
   if (rule == Rules().end())
     return "unknown step \"" + step.verb + "\"; steps are: " + ScriptVerbs();
-  const int n = static_cast<int>(step.words.size());
   const VerbRule& r = rule->second;
-  if (n < r.minWords || (r.maxWords >= 0 && n > r.maxWords))
-    return "expected: " + std::string(r.usage);
-  if (step.verb == "aim" && !step.untilActive) return "expected: " + std::string(r.usage);
-  if (step.verb == "screenshot") return CheckPictureName(step.words[0]);
-  return {};
+  std::string error = CheckWords(step, r.minWords, r.maxWords, r.usage);
+  if (error.empty() && step.verb == "screenshot") error = CheckPictureName(step.words[0]);
+  return error;
 }
 
 ScriptStep ParseLine(int number, std::string_view raw, std::string& error) {
@@ -131,12 +143,19 @@ ScriptStep ParseLine(int number, std::string_view raw, std::string& error) {
 }  // namespace
 
 std::string ScriptVerbs() {
+  std::vector<std::string> verbs = ScenarioActions::Verbs();
+  for (const auto& [verb, rule] : Rules()) verbs.push_back(verb);
+  std::sort(verbs.begin(), verbs.end());
   std::string out;
-  for (const auto& [verb, rule] : Rules()) {
+  for (const std::string& verb : verbs) {
     if (!out.empty()) out += ", ";
     out += verb;
   }
   return out;
+}
+
+bool BuiltInVerb(std::string_view verb) {
+  return Rules().count(verb) > 0;
 }
 
 ScriptParse ParseLines(const std::vector<std::string>& lines, std::string source) {

@@ -44,7 +44,10 @@ std::string PictureFileName(const std::string& name);
 /// The first step of `script` with `verb`, or null (to refuse a script a run cannot play).
 const ScriptStep* FirstStepWith(const Script& script, std::string_view verb);
 
-/// The verbs a script may use, with what each expects (for messages and help).
+/// The verbs a script may use, the built-in ones and those the game registers
+/// (actions.h), in name order (for messages and help).
 std::string ScriptVerbs();
+/// True for a verb the runner itself plays (not a registered action).
+bool BuiltInVerb(std::string_view verb);
 
 }  // namespace rc

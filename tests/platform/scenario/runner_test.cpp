@@ -18,6 +18,28 @@ namespace {
 StaticEvent gatesOpened{"Test.OnGatesOpened"};
 StaticEvent truckLeft{"Test.OnTruckLeft"};
 
+// A verb of the game's own: holds a key until an event comes, as a tool's autopilot action
+// holds its lift until the load is up; gives up after a second.
+class HoldUntil : public ScenarioAction {
+ public:
+  explicit HoldUntil(const ScriptStep& step)
+      : key_(KeyFromName(step.words[0])), event_(step.words[1]) {}
+  ActionStatus Tick(ScenarioActionContext& context, double, std::string& error) override {
+    context.HoldKey(key_);
+    if (context.TakeEvent(event_)) return ActionStatus::Done;
+    if (context.StepTime() < 1.0) return ActionStatus::Running;
+    error = event_ + " never came";
+    return ActionStatus::Failed;
+  }
+
+ private:
+  Key key_;
+  std::string event_;
+};
+[[maybe_unused]] const bool holdRegistered = ScenarioActions::Register(
+    "test_hold_until", {2, 2, "test_hold_until KEY EVENT"},
+    [](const ScriptStep& step) { return std::make_unique<HoldUntil>(step); });
+
 class Runner : public EngineTest {
  protected:
   void SetUp() override {
@@ -199,6 +221,30 @@ TEST_F(Runner, AHeldKeyIsDownUntilItsTimeIsUp) {
   EXPECT_TRUE(runner_->Result().passed) << runner_->Result().message;
   EXPECT_TRUE(downEarly);
   EXPECT_FALSE(downLate);
+}
+
+TEST_F(Runner, ARegisteredActionPlaysThroughTheKeysWhichAreLetGoWhenTheRunEnds) {
+  Start("test_hold_until Space Test.OnGatesOpened\nwait 0.5\n");
+  bool heldAfterTheAction = false;
+  const ScenarioResult& result = Run(5.0, [&](double t) {
+    if (std::abs(t - 0.3) < kFrame / 2) gatesOpened.Raise();
+    if (std::abs(t - 0.6) < kFrame / 2) heldAfterTheAction = Input::GetKey(Key::Space);
+  });
+  EXPECT_TRUE(result.passed) << result.message;
+  EXPECT_NEAR(elapsed_, 0.8, 0.1) << "the action ended on its event, then half a second's wait";
+  EXPECT_TRUE(heldAfterTheAction) << "what an action holds stays held until the run ends";
+  Frames(1);
+  EXPECT_FALSE(Input::GetKey(Key::Space));
+}
+
+TEST_F(Runner, AFailingActionNamesItsLineAndWhatDidNotHappen) {
+  Start("wait 0.1\ntest_hold_until Space Test.OnGatesOpened\n");
+  const ScenarioResult& result = Run(5.0);
+  EXPECT_EQ(
+      result.message,
+      "play.txt:2: `test_hold_until Space Test.OnGatesOpened`: Test.OnGatesOpened never came");
+  Frames(1);
+  EXPECT_FALSE(Input::GetKey(Key::Space));
 }
 
 TEST_F(Runner, TheAutopilotRunsTheRouteNestedAndItsFailureNamesTheRoutesLine) {

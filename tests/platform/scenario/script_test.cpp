@@ -7,10 +7,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/scenario/actions.h"
 #include "platform/scenario/script.h"
 
 namespace rc {
 namespace {
+
+// A verb of the game's own, registered as a tool registers its autopilot actions.
+class Idle : public ScenarioAction {
+ public:
+  ActionStatus Tick(ScenarioActionContext&, double, std::string&) override {
+    return ActionStatus::Done;
+  }
+};
+[[maybe_unused]] const bool sweepRegistered = ScenarioActions::Register(
+    "test_sweep", {1, 1, "test_sweep JOYSTICK_PATH until_active PATH [timeout S]", true},
+    [](const ScriptStep&) { return std::make_unique<Idle>(); });
 
 TEST(ScriptParse, StepsKeepTheirLineWordsAndOptions) {
   const ScriptParse parsed = ParseScript(
@@ -19,7 +31,7 @@ TEST(ScriptParse, StepsKeepTheirLineWordsAndOptions) {
       "  click HUD/MainMenu/PlayButton   # trailing comment\n"
       "wait_event TowTruckController.OnAccidentedCarPicked timeout 30\n"
       "drive_to @A @B until MissionCollider.OnMissionCompleted timeout 240\r\n"
-      "aim HUD/ToolCanvas/Joystick until_active HUD/ToolCanvas/PickDropButton\n",
+      "test_sweep HUD/ToolCanvas/Joystick until_active HUD/ToolCanvas/PickDropButton\n",
       "test.txt");
   ASSERT_TRUE(parsed.script) << parsed.error;
   const std::vector<ScriptStep>& steps = parsed.script->steps;
@@ -72,8 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected: expect_field PATH Type.field VALUE [TOLERANCE]"},
         BadLine{"expect_no_errors now", "expected: expect_no_errors"},
         BadLine{"wait", "expected: wait SECONDS"},
-        BadLine{"aim HUD/ToolCanvas/Joystick timeout 30",
-                "expected: aim JOYSTICK_PATH until_active PATH [timeout S]"},
+        BadLine{"test_sweep HUD/ToolCanvas/Joystick timeout 30",
+                "expected: test_sweep JOYSTICK_PATH until_active PATH [timeout S]"},
+        BadLine{"test_sweep until_active HUD/ToolCanvas/PickDropButton",
+                "expected: test_sweep JOYSTICK_PATH until_active PATH [timeout S]"},
         BadLine{"wait_event X timeout", "\"timeout\" needs a value after it"},
         BadLine{"wait_event X timeout soon",
                 "timeout must be a number of seconds above 0, not \"soon\""},
@@ -89,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "screenshot name \"/tmp/pause\" must be a plain file name"},
         BadLine{"screenshot ..", "screenshot name \"..\" must be a plain file name"},
         BadLine{"screenshot ..pause", "screenshot name \"..pause\" must be a plain file name"}));
+
+TEST(ScriptParse, ARegisteredVerbIsAmongTheStepsAndCannotBeRegisteredTwice) {
+  EXPECT_NE(ScriptVerbs().find("test_sweep"), std::string::npos);
+  const auto make = [](const ScriptStep&) { return std::make_unique<Idle>(); };
+  EXPECT_FALSE(ScenarioActions::Register("test_sweep", {0, 0, "test_sweep"}, make));
+  EXPECT_FALSE(ScenarioActions::Register("wait", {0, 0, "wait"}, make)) << "a built-in verb";
+  EXPECT_FALSE(ParseScript("wait\n", "w.txt").script) << "the built-in wait stays as it was";
+}
 
 TEST(ScriptParse, APictureIsNamedAsWrittenWithPngAddedWhenMissing) {
   EXPECT_EQ(PictureFileName("pause_page"), "pause_page.png");

@@ -1,0 +1,44 @@
+#pragma once
+// Tool: the base of a work tool on a vehicle template (the tow rig, the crane,
+// the forklift's arm ...). When the level hands it the mission context, the
+// tool makes its own on-screen controls from its UI template (`controls`, in
+// content/ui/tools/) on the HUD's tool layer, hidden, and binds them to the
+// vehicle's tool-input record (ToolInputs, on the vehicle's root). The tool
+// then reads only that record, in LateUpdate, and shows and hides its
+// controls' widgets as its steps go. The controls go when the tool does.
+
+#include "core/mission_context.h"
+#include "core/tool_controls.h"
+#include "core/tool_inputs.h"
+#include "platform/scene/template.h"
+
+namespace roadcrew {
+
+class Tool : public rc::Behaviour, public MissionContextUser {
+  RC_COMPONENT(Tool, rc::Behaviour)
+ public:
+  /// The tool's on-screen controls: a UI template whose root carries ToolControls.
+  rc::TemplateRef controls;
+
+  void OnMissionContext(MissionContext& context) final;
+  void OnDestroy() override;
+
+  /// The vehicle's record the tool reads, its shown controls and the mission; null
+  /// until the level hands the context (and the controls when the tool has none).
+  const ToolInputs* Inputs() const { return inputs_.Get(); }
+  ToolControls* Controls() const { return controls_.Get(); }
+  MissionContext* Context() const { return context_.Get(); }
+
+ protected:
+  /// Called once the context is handed and the controls are made.
+  virtual void OnToolReady() {}
+
+ private:
+  void MakeControls(MissionContext& context);
+
+  rc::Ref<ToolInputs> inputs_;
+  rc::Ref<ToolControls> controls_;
+  rc::Ref<MissionContext> context_;
+};
+
+}  // namespace roadcrew

@@ -1,0 +1,86 @@
+#include "core/tool_controls.h"
+
+namespace roadcrew {
+
+// --- HeldButton ---------------------------------------------------------------------------------
+
+void HeldButton::OnPointerDown(const rc::PointerEventData& e) {
+  fingers_.insert(e.pointerId);
+  OnHeldChanged();
+}
+
+void HeldButton::OnPointerUp(const rc::PointerEventData& e) {
+  fingers_.erase(e.pointerId);
+  OnHeldChanged();
+}
+
+void HeldButton::OnDisable() {
+  fingers_.clear();
+  OnHeldChanged();
+}
+
+void HeldButton::Describe(rc::TypeBuilder<HeldButton>&) {}
+RC_REGISTER_COMPONENT(HeldButton)
+
+// --- ToolControls -------------------------------------------------------------------------------
+
+void ToolControls::Start() {
+  if (auto* button = pickDropButton ? pickDropButton->GetComponent<rc::Button>() : nullptr) {
+    // Pressed, the button goes at once, so it cannot be pressed twice; the tool shows it
+    // again when there is something to pick or drop.
+    pickListener_ = button->onClick.AddListener([this] {
+      ++pickDropPresses_;
+      if (pickDropButton) pickDropButton->SetActive(false);
+    });
+  }
+  if (rc::Slider* slider = throttleSlider.Get()) {
+    throttleListener_ = slider->onValueChanged.AddListener([this](float v) { movedThrottle_ = v; });
+  }
+}
+
+void ToolControls::OnDestroy() {
+  if (auto* button = pickDropButton ? pickDropButton->GetComponent<rc::Button>() : nullptr) {
+    button->onClick.RemoveListener(pickListener_);
+  }
+  if (rc::Slider* slider = throttleSlider.Get())
+    slider->onValueChanged.RemoveListener(throttleListener_);
+}
+
+glm::vec2 ToolControls::Aim() const {
+  const rc::Joystick* stick = joystick.Get();
+  return stick && stick->enabled() && stick->gameObject().activeInHierarchy() ? stick->Direction()
+                                                                              : glm::vec2(0.0f);
+}
+
+bool ToolControls::Held(const rc::Ref<HeldButton>& button) {
+  return button && button->IsHeld();
+}
+
+bool ToolControls::TakePickDrop() {
+  if (pickDropPresses_ == 0) return false;
+  --pickDropPresses_;
+  return true;
+}
+
+std::optional<float> ToolControls::TakeThrottle() {
+  std::optional<float> moved = movedThrottle_;
+  movedThrottle_.reset();
+  return moved;
+}
+
+void ToolControls::ShowThrottle(float value) {
+  if (rc::Slider* slider = throttleSlider.Get()) slider->SetValueWithoutNotify(value);
+}
+
+void ToolControls::Describe(rc::TypeBuilder<ToolControls>& t) {
+  using C = ToolControls;
+  t.Field("joystick", &C::joystick)
+      .Field("pickDropButton", &C::pickDropButton)
+      .Field("liftUpButton", &C::liftUpButton)
+      .Field("liftDownButton", &C::liftDownButton)
+      .Field("handbrakeButton", &C::handbrakeButton)
+      .Field("throttleSlider", &C::throttleSlider);
+}
+RC_REGISTER_COMPONENT(ToolControls)
+
+}  // namespace roadcrew

@@ -1,0 +1,78 @@
+#pragma once
+// ToolControls: the root of a tool's own on-screen controls, a UI template of
+// the tool's (content/ui/tools/), which the tool shows on the HUD's tool layer.
+// It names the template's widgets — any of a joystick, a pick/drop button,
+// held lift-up, lift-down and handbrake buttons and a throttle slider — and
+// hands what a finger does on them to the tool-input record it is bound to
+// (ToolInputs), which the tool reads. The tool shows and hides the widgets
+// (SetActive); a hidden widget asks for nothing, a hidden joystick lets go of
+// its finger and comes back centred, and the pick/drop button hides itself
+// when pressed.
+//
+// HeldButton: a button held while any finger is down on it.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+
+#include <glm/vec2.hpp>
+
+#include "platform/scene/component_registry.h"
+#include "platform/ui/ui.h"
+
+namespace roadcrew {
+
+class HeldButton : public rc::Behaviour, public rc::PointerHandler {
+  RC_COMPONENT(HeldButton, rc::Behaviour)
+ public:
+  bool IsHeld() const { return !fingers_.empty(); }
+
+  void OnDisable() override;
+  std::uint32_t HandledPointerEvents() const override { return rc::kPointerDown | rc::kPointerUp; }
+  void OnPointerDown(const rc::PointerEventData& e) override;
+  void OnPointerUp(const rc::PointerEventData& e) override;
+
+ protected:
+  /// Called whenever the button is pressed or let go.
+  virtual void OnHeldChanged() {}
+
+ private:
+  std::set<std::int64_t> fingers_;
+};
+
+class ToolControls : public rc::Behaviour {
+  RC_COMPONENT(ToolControls, rc::Behaviour)
+ public:
+  rc::Ref<rc::Joystick> joystick;
+  /// A Button: pick or drop.
+  rc::Ref<rc::GameObject> pickDropButton;
+  rc::Ref<HeldButton> liftUpButton;
+  rc::Ref<HeldButton> liftDownButton;
+  rc::Ref<HeldButton> handbrakeButton;
+  rc::Ref<rc::Slider> throttleSlider;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  /// What the widgets ask for now (a hidden widget asks for nothing).
+  glm::vec2 Aim() const;
+  bool LiftUpHeld() const { return Held(liftUpButton); }
+  bool LiftDownHeld() const { return Held(liftDownButton); }
+  bool HandbrakeHeld() const { return Held(handbrakeButton); }
+  /// True once for each press of the pick/drop button since the last call.
+  bool TakePickDrop();
+  /// The slider's value when a finger moved it since the last call.
+  std::optional<float> TakeThrottle();
+  /// Shows `value` on the slider (without it counting as the player's move).
+  void ShowThrottle(float value);
+
+ private:
+  static bool Held(const rc::Ref<HeldButton>& button);
+
+  int pickDropPresses_ = 0;
+  std::optional<float> movedThrottle_;
+  rc::UiEvent<>::ListenerId pickListener_ = 0;
+  rc::UiEvent<float>::ListenerId throttleListener_ = 0;
+};
+
+}  // namespace roadcrew
