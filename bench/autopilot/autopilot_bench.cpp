@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/game_services.h"
+#include "app/game_services.h"
 #include "core/static_variables.h"
 #include "levels/autopilot_route.h"
 #include "platform/device/device.h"

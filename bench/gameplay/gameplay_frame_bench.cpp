@@ -26,8 +26,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/game_services.h"
 #include "bare_frame.h"
-#include "core/game_services.h"
 #include "core/static_variables.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"

@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_services.h"
 #include "core/game_manager.h"
-#include "core/game_services.h"
 #include "core/static_variables.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"

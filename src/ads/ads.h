@@ -7,7 +7,9 @@
 //   Adscaller_Qn, AdsCaller_Delayed, RectBannerManager, BannerManager, ...
 //                         the caller components that panels carry
 //   IapPanel, RewardedAdButton, RewardedAdsController  the rewarded-video buttons and gateway
-// Rewards are paid by Data_Qn (analytics/), one grant per watched video.
+// Rewards are paid by Data_Qn (analytics/), one grant per watched video. The app-open ad of
+// the boot scene and the banner of each level are asked for from core through the calls
+// flow_ad_requests.cpp sets.
 
 #include "ads/ad_callers.h"
 #include "ads/admob_qn.h"

@@ -7,6 +7,8 @@
 //   ABTestController             the remote "UseFuel" answer, kept in the store
 //   CheckInternetPing_Qn         the connectivity probe
 //   Data_Qn                      the rewarded-video grant dispatcher (reward kinds 1 to 5)
+// The start of each level is reported from the game manager through the call
+// level_start_report.cpp sets.
 
 #include "analytics/ab_test_controller.h"
 #include "analytics/analytics_link.h"

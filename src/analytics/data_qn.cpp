@@ -3,9 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include "analytics/firebasecall.h"
+#include "core/hud.h"
 #include "economy/fuel_controller.h"
 #include "economy/spin_wheel_controller.h"
-#include "hud/gameplay_ui_controller.h"
 
 namespace roadcrew {
 
@@ -19,6 +19,15 @@ void Grant(void (T::*grant)(), const char* what) {
     return;
   }
   spdlog::warn("Rewarded ad: no {} in the scene to {}", SingletonTypeName<T>(), what);
+}
+
+/// Calls `grant` on the scene's gameplay interface, or logs that the scene has none.
+void Grant(void (Hud::*grant)(), const char* what) {
+  if (Hud* hud = FindHud()) {
+    (hud->*grant)();
+    return;
+  }
+  spdlog::warn("Rewarded ad: no GameplayUIController in the scene to {}", what);
 }
 
 }  // namespace
@@ -51,19 +60,19 @@ void Data_Qn::RewardedAdWatched() {
   RewardedAdShown.Raise();
   switch (AdType) {
     case 1:
-      Grant(&GameplayUIController::DoubleScore, "double the score");
+      Grant(&Hud::DoubleScore, "double the score");
       break;
     case 2:
       Grant(&FuelController::OnGet100FuelClicked, "fill the tank");
       break;
     case 3:
-      Grant(&GameplayUIController::OnCongratulationsDoubleClicked, "double the reward");
+      Grant(&Hud::OnCongratulationsDoubleClicked, "double the reward");
       break;
     case 4:
       Grant(&SpinWheelController::OnSpinNowClicked, "spin the wheel");
       break;
     case 5:
-      Grant(&GameplayUIController::OnWatchVidToGetCoinsClicked, "give the coins");
+      Grant(&Hud::OnWatchVidToGetCoinsClicked, "give the coins");
       break;
     default:
       spdlog::warn("Rewarded ad: reward kind {} pays nothing", AdType);

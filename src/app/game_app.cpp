@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/game_services.h"
 #include "app/report.h"
 #include "app/window_settings.h"
-#include "core/game_services.h"
 #include "core/launch_settings.h"
 #include "core/level_list.h"
 #include "levels/autopilot_route.h"

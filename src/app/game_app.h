@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_services.h"
 #include "app/log_capture.h"
 #include "app/options.h"
 #include "app/picture_frames.h"
-#include "core/game_services.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/engine/engine.h"

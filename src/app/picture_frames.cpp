@@ -1,6 +1,6 @@
 #include "app/picture_frames.h"
 
-#include "core/game_services.h"
+#include "app/game_services.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/ui_service.h"
 

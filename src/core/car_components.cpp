@@ -1,8 +1,9 @@
 #include "core/car_components.h"
 
-#include "missions/mission_collider.h"
-
 namespace roadcrew {
+
+void MissionDispatcher::Describe(rc::TypeBuilder<MissionDispatcher>&) {}
+RC_REGISTER_COMPONENT(MissionDispatcher)
 
 void CarComponents::Describe(rc::TypeBuilder<CarComponents>& t) {
   using C = CarComponents;

@@ -14,7 +14,13 @@
 
 namespace roadcrew {
 
-class MissionCollider;
+/// The vehicle's mission trigger dispatcher (MissionCollider, missions/) as a vehicle
+/// hand-over sees it: told to read the player's vehicle and its parts again.
+class MissionDispatcher : public rc::Behaviour {
+  RC_COMPONENT(MissionDispatcher, rc::Behaviour)
+ public:
+  virtual void GettingPlayerRefs() = 0;
+};
 
 class CarComponents : public rc::Behaviour {
   RC_COMPONENT(CarComponents, rc::Behaviour)
@@ -41,7 +47,7 @@ class CarComponents : public rc::Behaviour {
   rc::Ref<rc::GameObject> specificAudioSource;
   rc::Ref<rc::GameObject> pathCurve;
   /// The vehicle's mission trigger dispatcher, on its own root.
-  rc::Ref<MissionCollider> missionCollider;
+  rc::Ref<MissionDispatcher> missionCollider;
 };
 
 class AccidentCar : public rc::Behaviour {

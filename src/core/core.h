@@ -8,8 +8,8 @@
 //                                  PrizeComponents)
 //   SplashToMainMenu, GameFlow     the boot scene's loading screens and the flow choice
 //   GameManager, LevelControl      building the level the store names and spawning its vehicle
-//   SoundManager, SettingsManager  the game's sounds and the player's settings
-//   GameServices, LaunchSettings   the engine services the program and the tests start alike
+//   SoundManager                   the game's sounds (the settings page is the HUD's)
+//   LaunchSettings                 what the program's command line asks of the game
 //   MissionContext, Hud            what a level hands its script, its tools and its vehicles'
 //                                  trigger dispatchers once the player's vehicle exists (the
 //                                  player, the cameras, the driving canvas, the objective
@@ -25,7 +25,6 @@
 #include "core/coin_balance.h"
 #include "core/game_flow.h"
 #include "core/game_manager.h"
-#include "core/game_services.h"
 #include "core/hud.h"
 #include "core/launch_settings.h"
 #include "core/level_control.h"
@@ -34,7 +33,6 @@
 #include "core/prefs_manager.h"
 #include "core/reference_manager.h"
 #include "core/scene_singleton.h"
-#include "core/settings_manager.h"
 #include "core/sound_manager.h"
 #include "core/splash_to_main_menu.h"
 #include "core/static_variables.h"

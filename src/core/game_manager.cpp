@@ -4,13 +4,10 @@
 
 #include <string>
 
-#include "ads/ads_manager.h"
-#include "analytics/firebasecall.h"
-#include "analytics/game_analytics.h"
+#include "core/hud.h"
 #include "core/level_control.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
-#include "hud/gameplay_ui_controller.h"
 #include "platform/store/prefs.h"
 
 namespace roadcrew {
@@ -23,6 +20,11 @@ constexpr float kSecondLoadingSeconds = 4.0f;
 constexpr double kMenuPanelDelay = 3.0;
 constexpr double kObjectiveDelay = 0.5;
 }  // namespace
+
+LevelStartCalls& LevelStartCalls::Get() {
+  static LevelStartCalls calls;
+  return calls;
+}
 
 void GameManager::Awake() {
   InstLevel();
@@ -47,21 +49,15 @@ void GameManager::PlayGameplayTrack() {
 }
 
 void GameManager::StartLoading(bool second, float seconds) {
-  GameplayUIController* ui = GameplayUIController::Instance();
-  if (!ui) return;
-  ui->StartCoroutine(second ? ui->InitLoadingStateSecond(false, seconds)
-                            : ui->InitLoadingState(false, seconds));
+  if (Hud* hud = FindHud()) hud->CloseLoadingOverlay(second, seconds);
 }
 
 void GameManager::ShowBanner() {
-  if (AdsManager* ads = AdsManager::Insatance()) ads->ShowBanner();
+  if (const auto& show = LevelStartCalls::Get().showBanner) show();
 }
 
 void GameManager::ReportLevelStart(int number) {
-  GameAnalytics::NewProgressionEvent(GAProgressionStatus::Start, "Level" + std::to_string(number));
-  if (firebasecall* firebase = firebasecall::Instance()) {
-    firebase->Event("StartLevel_" + std::to_string(number));
-  }
+  if (const auto& report = LevelStartCalls::Get().report) report(number);
 }
 
 int GameManager::BuildLevel(int number) {
@@ -107,17 +103,15 @@ void GameManager::InstLevel() {
     StartLoading(false, kLoadingSeconds);
     BuildLevel(rc::Prefs::GetInt(S::currentLevelPrefs));
   }
-  if (GameplayUIController* ui = GameplayUIController::Instance(); ui && ui->driveCanvas) {
-    ui->driveCanvas->SetActive(true);
-  }
+  if (Hud* hud = FindHud(); hud && hud->DriveCanvas()) hud->DriveCanvas()->SetActive(true);
   Invoke("ShowInitObjectiveMenuFlow", kObjectiveDelay);
   ShowBanner();
 }
 
 void GameManager::ShowMenuPanel() {
-  if (GameplayUIController* ui = GameplayUIController::Instance()) {
-    if (ui->mainMenuPanel) ui->mainMenuPanel->SetActive(true);
-    if (ui->driveCanvas) ui->driveCanvas->SetActive(false);
+  if (Hud* hud = FindHud()) {
+    if (hud->MainMenuPanel()) hud->MainMenuPanel()->SetActive(true);
+    if (hud->DriveCanvas()) hud->DriveCanvas()->SetActive(false);
   }
   OnMenuOpened.Raise();
 }

@@ -5,6 +5,7 @@
 // into driving. It holds the 21 player-vehicle templates the levels spawn and
 // names the player's current vehicle (`player`) for the whole game.
 
+#include <functional>
 #include <vector>
 
 #include "core/level_enums.h"
@@ -14,6 +15,15 @@
 #include "platform/time/static_event.h"
 
 namespace roadcrew {
+
+/// What the start of a level asks of folders core does not include; each sets its own at
+/// start-up, from a file of its own. Unset, nothing happens.
+struct LevelStartCalls {
+  std::function<void(int level)> report;  ///< the analytics hear which level was built
+  std::function<void()> showBanner;       ///< the ads show the banner
+
+  static LevelStartCalls& Get();
+};
 
 class GameManager : public SceneSingleton<GameManager> {
   RC_COMPONENT(GameManager, rc::Behaviour)

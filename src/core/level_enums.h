@@ -10,9 +10,27 @@
 namespace roadcrew {
 
 enum class LevelStartingVehicle {
-  Car = 0, Ambulance, PoliceCar, Truck, TruckContainer, Taxi, TukTuk, Jeep, HiluxSuv,
-  DoubleDecker, ContainerTruck, CarTrailerTruck, DumpTruck, OilTanker, Bulldozer, RoadRoller,
-  TowTruck, FireTruck, Plane, ForkLifter, MobileCrane
+  Car = 0,
+  Ambulance,
+  PoliceCar,
+  Truck,
+  TruckContainer,
+  Taxi,
+  TukTuk,
+  Jeep,
+  HiluxSuv,
+  DoubleDecker,
+  ContainerTruck,
+  CarTrailerTruck,
+  DumpTruck,
+  OilTanker,
+  Bulldozer,
+  RoadRoller,
+  TowTruck,
+  FireTruck,
+  Plane,
+  ForkLifter,
+  MobileCrane
 };
 enum class TestLevel { No = 0, Yes = 1 };
 enum class StartInReverse { No = 0, Yes = 1 };
@@ -23,28 +41,27 @@ enum class GiveLookAtTarget { Yes = 0, No = 1 };
 template <>
 struct rc::EnumNames<roadcrew::LevelStartingVehicle> {
   using V = roadcrew::LevelStartingVehicle;
-  static constexpr std::pair<const char*, V> values[] = {
-      {"Car", V::Car},
-      {"Ambulance", V::Ambulance},
-      {"PoliceCar", V::PoliceCar},
-      {"Truck", V::Truck},
-      {"TruckContainer", V::TruckContainer},
-      {"Taxi", V::Taxi},
-      {"TukTuk", V::TukTuk},
-      {"Jeep", V::Jeep},
-      {"HiluxSuv", V::HiluxSuv},
-      {"DoubleDecker", V::DoubleDecker},
-      {"ContainerTruck", V::ContainerTruck},
-      {"CarTrailerTruck", V::CarTrailerTruck},
-      {"DumpTruck", V::DumpTruck},
-      {"OilTanker", V::OilTanker},
-      {"Bulldozer", V::Bulldozer},
-      {"RoadRoller", V::RoadRoller},
-      {"TowTruck", V::TowTruck},
-      {"FireTruck", V::FireTruck},
-      {"Plane", V::Plane},
-      {"ForkLifter", V::ForkLifter},
-      {"MobileCrane", V::MobileCrane}};
+  static constexpr std::pair<const char*, V> values[] = {{"Car", V::Car},
+                                                         {"Ambulance", V::Ambulance},
+                                                         {"PoliceCar", V::PoliceCar},
+                                                         {"Truck", V::Truck},
+                                                         {"TruckContainer", V::TruckContainer},
+                                                         {"Taxi", V::Taxi},
+                                                         {"TukTuk", V::TukTuk},
+                                                         {"Jeep", V::Jeep},
+                                                         {"HiluxSuv", V::HiluxSuv},
+                                                         {"DoubleDecker", V::DoubleDecker},
+                                                         {"ContainerTruck", V::ContainerTruck},
+                                                         {"CarTrailerTruck", V::CarTrailerTruck},
+                                                         {"DumpTruck", V::DumpTruck},
+                                                         {"OilTanker", V::OilTanker},
+                                                         {"Bulldozer", V::Bulldozer},
+                                                         {"RoadRoller", V::RoadRoller},
+                                                         {"TowTruck", V::TowTruck},
+                                                         {"FireTruck", V::FireTruck},
+                                                         {"Plane", V::Plane},
+                                                         {"ForkLifter", V::ForkLifter},
+                                                         {"MobileCrane", V::MobileCrane}};
 };
 
 template <>

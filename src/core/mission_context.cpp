@@ -47,8 +47,7 @@ void MissionContext::Open(LevelControl& control, rc::GameObject& vehicle) {
     cutsceneCamera = refs->cutsceneCamera;
   }
   // The scene's HUD is found once, here, for every part of the mission.
-  const std::vector<Hud*> huds = rc::FindObjectsOfType<Hud>(/*includeInactive=*/true);
-  SetHud(huds.empty() ? nullptr : huds.front());
+  SetHud(FindHud());
   if (Hud* found = hud()) {
     driveCanvas = found->DriveCanvas();
     toolLayer = found->ToolLayer();

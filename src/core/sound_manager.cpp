@@ -17,7 +17,8 @@ void SoundManager::PlayMusic(const Clip& clip) {
 const Clip& SoundManager::RandomGameplayTrack() const {
   static const Clip none;
   if (gameplayMucic.empty()) return none;
-  return gameplayMucic[static_cast<size_t>(rc::Random::Range(0, static_cast<int>(gameplayMucic.size())))];
+  return gameplayMucic[static_cast<size_t>(
+      rc::Random::Range(0, static_cast<int>(gameplayMucic.size())))];
 }
 
 void SoundManager::MuteUnMuteMusic(bool muted) {
@@ -28,7 +29,9 @@ void SoundManager::MuteUnMuteVolume(bool muted) {
   if (effectsSource) effectsSource->SetMute(muted);
 }
 
-void SoundManager::PlayButtonTapSound() { PlayEffectSound(buttonClick); }
+void SoundManager::PlayButtonTapSound() {
+  PlayEffectSound(buttonClick);
+}
 
 void SoundManager::Describe(rc::TypeBuilder<SoundManager>& t) {
   using M = SoundManager;

@@ -1,6 +1,5 @@
 #include "core/splash_to_main_menu.h"
 
-#include "ads/ads_manager.h"
 #include "core/launch_settings.h"
 #include "core/static_variables.h"
 #include "platform/device/device.h"
@@ -13,6 +12,11 @@ namespace {
 constexpr int kPostFxMemoryMb = 3072;
 constexpr double kSplashSeconds = 5.0;
 }  // namespace
+
+std::function<void()>& SplashToMainMenu::AppOpenAdRequest() {
+  static std::function<void()> request;
+  return request;
+}
 
 void SplashToMainMenu::Start() {
   const GameFlow flow = LaunchSettings::Get().flow.value_or(gameFlow);
@@ -43,7 +47,7 @@ void SplashToMainMenu::QualityCheck() {
 rc::Sequence SplashToMainMenu::LoadAsynchronously(std::string sceneName) {
   rc::Time::SetTimeScale(1.0f);
   co_await rc::Seconds(kSplashSeconds);
-  if (AdsManager* ads = AdsManager::Insatance()) ads->ShowAdIfReady();
+  if (const auto& request = AppOpenAdRequest()) request();
   rc::LoadSceneAsync(sceneName);
 }
 

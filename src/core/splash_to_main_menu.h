@@ -4,6 +4,7 @@
 // post-processing, and 5 seconds later asks for the app-open ad and loads
 // "Gameplay" or "MainMenu".
 
+#include <functional>
 #include <string>
 
 #include "core/game_flow.h"
@@ -20,6 +21,9 @@ class SplashToMainMenu : public rc::Behaviour {
 
   /// True when the device has more than 3072 MB of memory; set once per boot.
   static inline bool postFxActive = false;
+  /// Asks the ad manager, which core does not include, for the app-open ad; the ads set
+  /// it at start-up. Unset, no ad is asked for.
+  static std::function<void()>& AppOpenAdRequest();
 
   void Start() override;
   void DirectGameplay();

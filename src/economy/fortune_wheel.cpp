@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "core/coin_balance.h"
+#include "core/hud.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
 #include "economy/easing_curve.h"
-#include "hud/gameplay_ui_controller.h"
 #include "platform/device/culture.h"
 #include "platform/engine/random.h"
 #include "platform/store/prefs.h"
@@ -100,9 +100,9 @@ RC_REGISTER_COMPONENT(FortuneWheel)
 
 void FortuneWheel::OnFortuneWheelButtonClicked() {
   // The wheel has its own coin counter, so the menu and the top bar make way for it.
-  if (GameplayUIController* ui = GameplayUIController::Instance()) {
-    SetActive(ui->mainMenuPanel, false);
-    SetActive(ui->topbarPanel, false);
+  if (Hud* hud = FindHud()) {
+    SetActive(hud->MainMenuPanel(), false);
+    SetActive(hud->TopBarPanel(), false);
   }
   SetActive(fortuneWheelPanel, true);
   ShowCoins(rc::Prefs::GetInt(S::numOfCoins));  // coins earned elsewhere since it last showed
@@ -111,10 +111,10 @@ void FortuneWheel::OnFortuneWheelButtonClicked() {
 
 void FortuneWheel::OnFortuneWheelBackClicked() {
   SetActive(fortuneWheelPanel, false);
-  if (GameplayUIController* ui = GameplayUIController::Instance()) {
-    SetActive(ui->mainMenuPanel, true);
-    SetActive(ui->topbarPanel, true);
-    ui->UpdateCoins();  // the balance the wheel paid or spent
+  if (Hud* hud = FindHud()) {
+    SetActive(hud->MainMenuPanel(), true);
+    SetActive(hud->TopBarPanel(), true);
+    hud->UpdateCoins();  // the balance the wheel paid or spent
   }
 }
 

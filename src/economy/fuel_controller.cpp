@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "analytics/ab_test_controller.h"
+#include "core/hud.h"
 #include "core/static_variables.h"
-#include "hud/gameplay_ui_controller.h"
 #include "missions/mission_collider.h"
 #include "platform/device/culture.h"
 #include "platform/store/prefs.h"
@@ -16,7 +16,6 @@ namespace roadcrew {
 using S = StaticVariables;
 
 namespace {
-
 
 rc::LocalDateTime Now() {
   return rc::WallClock::Current().Now();
@@ -54,7 +53,7 @@ bool FuelController::InUse() {
 void FuelController::OnEnable() {
   if (!InUse()) return;
   MissionCollider::OnMissionCompleted.Add(this, &FuelController::DecreaseFuel);
-  GameplayUIController::OnNextClicked_.Add(this, &FuelController::ShowFillFuelPanel);
+  HudEvents::OnNextClicked_.Add(this, &FuelController::ShowFillFuelPanel);
   subscribed_ = true;
 }
 
@@ -63,7 +62,7 @@ void FuelController::OnDisable() {
   // the middle of the run), so no handler outlives this object.
   if (!subscribed_) return;
   MissionCollider::OnMissionCompleted.Remove(this, &FuelController::DecreaseFuel);
-  GameplayUIController::OnNextClicked_.Remove(this, &FuelController::ShowFillFuelPanel);
+  HudEvents::OnNextClicked_.Remove(this, &FuelController::ShowFillFuelPanel);
   subscribed_ = false;
 }
 
@@ -162,7 +161,7 @@ void FuelController::SetTimeLabels(const std::string& text) {
 
 void FuelController::ShowFillFuelPanel() {
   if (Quantity() != 0) return;
-  if (GameplayUIController* ui = GameplayUIController::Instance()) ui->OnHomeClicked();
+  if (Hud* hud = FindHud()) hud->OnHomeClicked();
 }
 
 void FuelController::OnMenuFuelUIClicked() {

@@ -6,15 +6,14 @@
 
 #include "core/car_components.h"
 #include "core/game_manager.h"
+#include "core/hud.h"
 #include "core/sound_manager.h"
 #include "economy/easing_curve.h"
-#include "hud/gameplay_ui_controller.h"
 #include "platform/engine/random.h"
 
 namespace roadcrew {
 
 namespace {
-
 
 void SwitchVehicleSound(bool on) {
   GameManager* manager = GameManager::Instance();
@@ -56,10 +55,10 @@ void SpinWheelController::OnEnable() {
 }
 
 void SpinWheelController::OnSpinWheelButtonClicked() {
-  if (GameplayUIController* ui = GameplayUIController::Instance()) {
-    SetActive(ui->mainMenuPanel, false);
-    SetActive(ui->topbarPanel, true);
-    SetActive(ui->particlesCanvas, true);
+  if (Hud* hud = FindHud()) {
+    SetActive(hud->MainMenuPanel(), false);
+    SetActive(hud->TopBarPanel(), true);
+    SetActive(hud->ParticlesCanvas(), true);
   }
   SetActive(spinWheelPanel, true);
   SetActive(spinWheelButton, !spinning_);
@@ -68,9 +67,9 @@ void SpinWheelController::OnSpinWheelButtonClicked() {
 
 void SpinWheelController::OnSpinBackClicked() {
   SetActive(spinWheelPanel, false);
-  if (GameplayUIController* ui = GameplayUIController::Instance()) {
-    SetActive(ui->particlesCanvas, false);
-    SetActive(ui->mainMenuPanel, true);
+  if (Hud* hud = FindHud()) {
+    SetActive(hud->ParticlesCanvas(), false);
+    SetActive(hud->MainMenuPanel(), true);
   }
   SwitchVehicleSound(true);
 }
@@ -120,8 +119,8 @@ rc::Sequence SpinWheelController::Celebration() {
   SetWinParticles(true);
   if (sound) sound->PlayEffectSound(sound->crowdWinSound);
   co_await rc::Seconds(kCelebrationSeconds);
-  if (GameplayUIController* ui = GameplayUIController::Instance()) {
-    ui->ShowCongratulationsPanel(SpinWheelKnob::prizeMoney);
+  if (Hud* hud = FindHud()) {
+    hud->ShowCongratulationsPanel(SpinWheelKnob::prizeMoney);
   } else {
     spdlog::error("Spin wheel: no gameplay interface to pay {} coins", SpinWheelKnob::prizeMoney);
   }

@@ -76,9 +76,9 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
   int levelNum = 1;
 
   // --- static events ------------------------------------------------------------------------
-  static inline rc::StaticEvent OnPlayClicked{"GameplayUIController.OnPlayClicked"};
-  static inline rc::StaticEvent OnMissionComplete{"GameplayUIController.OnMissionComplete"};
-  static inline rc::StaticEvent OnNextClicked_{"GameplayUIController.OnNextClicked_"};
+  static constexpr rc::StaticEvent& OnPlayClicked = HudEvents::OnPlayClicked;
+  static constexpr rc::StaticEvent& OnMissionComplete = HudEvents::OnMissionComplete;
+  static constexpr rc::StaticEvent& OnNextClicked_ = HudEvents::OnNextClicked_;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -88,6 +88,10 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
   rc::GameObject* DriveCanvas() const override { return driveCanvas.Get(); }
   rc::GameObject* ToolLayer() const override { return toolCanvas.Get(); }
   rc::Button* PauseButton() const override { return pauseButton.Get(); }
+  rc::GameObject* MainMenuPanel() const override { return mainMenuPanel.Get(); }
+  rc::GameObject* TopBarPanel() const override { return topbarPanel.Get(); }
+  rc::GameObject* ParticlesCanvas() const override { return particlesCanvas.Get(); }
+  void CloseLoadingOverlay(bool second, float seconds) override;
 
   // --- outcome ------------------------------------------------------------------------------
   void GetCarComponents();
@@ -98,11 +102,11 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
   void AddCoins(int numOfCoinsToAdd) override;
   void UpdateCoins() override;
   static std::string GetValueFormated(int val);
-  void DoubleScore();
-  void ShowCongratulationsPanel(int earnedMoney);
-  void OnCongratulationsDoubleClicked();
+  void DoubleScore() override;
+  void ShowCongratulationsPanel(int earnedMoney) override;
+  void OnCongratulationsDoubleClicked() override;
   void OnCongratulationsBackClicked();
-  void OnWatchVidToGetCoinsClicked();
+  void OnWatchVidToGetCoinsClicked() override;
   void OnGetCoinsCLicked();
   void OnGetCoinsBackClicked();
   void OnDailyRewardButtonClicked();
@@ -119,7 +123,7 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
   void OnNextClicked();
   void OnReplayClicked();
   void OnLevelCompleteReplayClicked();
-  void OnHomeClicked();
+  void OnHomeClicked() override;
   void OnExitYesClicked();
   void OnPrivacyPolicyClicked();
   void OnRateUsClicked();

@@ -10,11 +10,11 @@
 #include "core/game_manager.h"
 #include "core/level_control.h"
 #include "core/reference_manager.h"
-#include "core/settings_manager.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
 #include "economy/fuel_controller.h"
 #include "hud/gameplay_ui_controller.h"
+#include "hud/settings_manager.h"
 #include "missions/mission_collider.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
@@ -33,7 +33,6 @@ namespace {
 constexpr double kCarComponentsDelay = 3.0;
 constexpr double kReloadDelaySeconds = 1.0;
 constexpr float kPlayObjectiveDelay = 0.5f;
-
 
 /// Percent-encodes everything but unreserved characters, so an identifier
 /// can only ever be one query value of the address.
@@ -87,7 +86,8 @@ void GameplayUIController::Click() {
 }
 
 void GameplayUIController::PlayGameplayTrack() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(sound->RandomGameplayTrack());
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->PlayMusic(sound->RandomGameplayTrack());
 }
 
 void GameplayUIController::AddListenersOnPauseNSettingButton() {
@@ -202,7 +202,8 @@ void GameplayUIController::OnPrivacyPolicyClicked() {
 
 void GameplayUIController::OnRateUsClicked() {
   Click();
-  rc::Device::Current().OpenUrl(storePageUrl + PercentEncode(rc::Device::Current().ApplicationId()));
+  rc::Device::Current().OpenUrl(storePageUrl +
+                                PercentEncode(rc::Device::Current().ApplicationId()));
 }
 
 rc::Sequence GameplayUIController::LoadAsynchronously(std::string sceneName) {
@@ -218,6 +219,8 @@ void GameplayUIController::OnClickedIncementLevel_Testing() {
   rc::Prefs::SetInt(S::numOfUnlockedLevels, levelNum);
 }
 
-void GameplayUIController::OnClickReload_Testing() { rc::LoadScene(0); }
+void GameplayUIController::OnClickReload_Testing() {
+  rc::LoadScene(0);
+}
 
 }  // namespace roadcrew

@@ -33,6 +33,11 @@ rc::DrivingCamera* DriveCamera() {
 
 }  // namespace
 
+void GameplayUIController::CloseLoadingOverlay(bool second, float seconds) {
+  StartCoroutine(second ? InitLoadingStateSecond(false, seconds)
+                        : InitLoadingState(false, seconds));
+}
+
 rc::Sequence GameplayUIController::InitLoadingState(bool state, float delayTime) {
   rc::Ref<rc::GameObject> overlay = gameplayInitLoading;
   if (overlay) overlay->SetActive(!state);
@@ -47,14 +52,18 @@ rc::Sequence GameplayUIController::InitLoadingStateSecond(bool state, float dela
   if (overlay) overlay->SetActive(state);
 }
 
-void GameplayUIController::FadeIn() { FadeIn(kFadeInSeconds); }
+void GameplayUIController::FadeIn() {
+  FadeIn(kFadeInSeconds);
+}
 
 void GameplayUIController::FadeIn(float fadeTime) {
   if (fade) fade->SetActive(true);
   StartCoroutine(FadeTo(1.0f, fadeTime));
 }
 
-void GameplayUIController::FadeOut(float fadeOutTime) { StartCoroutine(FadeOutRoutine(fadeOutTime)); }
+void GameplayUIController::FadeOut(float fadeOutTime) {
+  StartCoroutine(FadeOutRoutine(fadeOutTime));
+}
 
 void GameplayUIController::FadeInFadeOut() {
   FadeIn(kCutFadeSeconds);
@@ -138,7 +147,9 @@ rc::Sequence GameplayUIController::ShowGenericObjectiveRoutine(std::string text,
   if (panel) panel->SetActive(false);
 }
 
-void GameplayUIController::LerpDriveCamera() { StartCoroutine(LerpDriveCameraRoutine()); }
+void GameplayUIController::LerpDriveCamera() {
+  StartCoroutine(LerpDriveCameraRoutine());
+}
 
 rc::Sequence GameplayUIController::LerpDriveCameraRoutine() {
   float elapsed = 0.0f;

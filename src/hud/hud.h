@@ -6,11 +6,17 @@
 //   DriveButtonTouch, SteeringWheelTouch, ControlModeView  the on-screen driving controls
 //   HudKeyboard     Esc pauses and goes back, Enter presses the focused panel's main button
 //   ClosablePanel   a panel that closes itself
+//   SettingsManager the settings page: quality, steering mode, music and effects
+//   EconomyButtons, DailyRewardRelay  the economy panels' buttons and the daily-reward
+//                   claim, handed to the HUD's operations and the economy's
 //   LoadingBar, UiConfetti, UiFadeAway  decorations
 // The panels themselves are content (content/ui/hud/).
 
 #include "hud/closable_panel.h"
+#include "hud/daily_reward_relay.h"
 #include "hud/decorations.h"
+#include "hud/economy_buttons.h"
 #include "hud/gameplay_ui_controller.h"
 #include "hud/hud_keyboard.h"
+#include "hud/settings_manager.h"
 #include "hud/touch_controls.h"

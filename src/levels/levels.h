@@ -10,7 +10,8 @@
 // A level script is a MissionContextUser (core/mission_context.h): the level
 // hands it the mission context once the player's vehicle exists, and it reads
 // the player, the cameras, the canvases and the HUD's operations from there
-// (at the time its Part says, e.g. 4 s in). The tags of the levels' own
+// (at the time it is meant to, e.g. 4 s in); the HUD's events (Play pressed,
+// the mission complete) are HudEvents in core/hud.h. The tags of the levels' own
 // volumes are registered here, a file each (*_trigger.cpp), see
 // missions/trigger_tags.h. A route's steps are scenario lines, a tool's own
 // actions among them (vehicles/vehicles.h).

@@ -2,9 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/car_components.h"
 #include "core/mission_context.h"
 #include "core/tool_inputs.h"
-#include "missions/mission_collider.h"
 #include "platform/physics/components.h"
 #include "platform/vehicle/driving_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -22,7 +22,8 @@ bool HandPlayerVehicle(MissionContext& context, rc::GameObject& vehicle) {
   controller->SetEnabled(true);
   rc::VehicleController::SetActivePlayerVehicle(controller);
   context.SetPlayer(vehicle);
-  if (auto* collider = vehicle.GetComponent<MissionCollider>()) collider->GettingPlayerRefs();
+  auto* record = vehicle.GetComponent<CarComponents>();
+  if (record && record->missionCollider) record->missionCollider->GettingPlayerRefs();
   if (context.driveCamera) {
     if (auto* camera = context.driveCamera->GetComponent<rc::DrivingCamera>()) {
       camera->SetTarget(&vehicle);

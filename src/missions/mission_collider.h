@@ -18,8 +18,8 @@
 
 namespace roadcrew {
 
-class MissionCollider : public rc::Behaviour, public MissionContextUser {
-  RC_COMPONENT(MissionCollider, rc::Behaviour)
+class MissionCollider : public MissionDispatcher, public MissionContextUser {
+  RC_COMPONENT(MissionCollider, MissionDispatcher)
  public:
   rc::Ref<rc::GameObject> player;
   rc::Ref<rc::Rigidbody> playerRb;
@@ -54,7 +54,7 @@ class MissionCollider : public rc::Behaviour, public MissionContextUser {
   void OnMissionContext(MissionContext& context) override;
 
   /// Reads the mission's player vehicle, its rigid body and its CarComponents.
-  void GettingPlayerRefs();
+  void GettingPlayerRefs() override;
   /// Frees `rb` (gravity on, no constraints) and pushes it in its own axes by
   /// (direction.x, 0, direction.z) × power × the frame time, as a continuous force.
   void Adforce(rc::Rigidbody& rb, glm::vec3 direction, float power);

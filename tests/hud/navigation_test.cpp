@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/settings_manager.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
 #include "hud/gameplay_ui_controller.h"
 #include "hud/hud_fixture.h"
+#include "hud/settings_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/graphic.h"
 #include "platform/vehicle/mobile_controls.h"

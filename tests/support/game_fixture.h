@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game_services.h"
+#include "app/game_services.h"
 #include "core/launch_settings.h"
 #include "platform/ads/ad_service.h"
 #include "platform/device/device.h"

@@ -1,10 +1,10 @@
-#include "core/game_services.h"
+#include "app/game_services.h"
 
 #include "ads/admob_qn.h"
 #include "ads/ads_manager.h"
 #include "analytics/analytics_link.h"
 #include "analytics/net_link.h"
-#include "core/settings_manager.h"
+#include "hud/settings_manager.h"
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/audio/audio_service.h"

@@ -1,4 +1,4 @@
-#include "core/settings_manager.h"
+#include "hud/settings_manager.h"
 
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
@@ -28,7 +28,9 @@ void SettingsManager::Start() {
   AddListenersOnAllButtons();
 }
 
-void SettingsManager::InitAllSettings() { RunAsync(InitAllSettingsRoutine()); }
+void SettingsManager::InitAllSettings() {
+  RunAsync(InitAllSettingsRoutine());
+}
 
 rc::Sequence SettingsManager::InitAllSettingsRoutine() {
   if (applyQuality) applyQuality(Prefs::GetInt(S::graphicsSettings));
@@ -104,9 +106,15 @@ void SettingsManager::SetQuality(int level) {
   QualityUI();
 }
 
-void SettingsManager::OnQualityLowClicked() { SetQuality(0); }
-void SettingsManager::OnQualityMediumClicked() { SetQuality(1); }
-void SettingsManager::OnQualityHighClicked() { SetQuality(2); }
+void SettingsManager::OnQualityLowClicked() {
+  SetQuality(0);
+}
+void SettingsManager::OnQualityMediumClicked() {
+  SetQuality(1);
+}
+void SettingsManager::OnQualityHighClicked() {
+  SetQuality(2);
+}
 
 void SettingsManager::OnMusicClicked() {
   Click();

@@ -1,4 +1,4 @@
-#include "economy/economy_buttons.h"
+#include "hud/economy_buttons.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,4 +1,4 @@
-#include "economy/daily_reward_relay.h"
+#include "hud/daily_reward_relay.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,0 +1,4 @@
+#include "core/level.h"
+
+#include "hud/panel.h"
+#include "platform/ui/button.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "economy/wheel.h"
+#include "core/level.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/ui/rect.h"
+#include "core/level.h"
