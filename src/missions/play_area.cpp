@@ -5,7 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/game_manager.h"
-#include "hud/gameplay_ui_controller.h"
+#include "core/hud.h"
 #include "missions/mission_collider.h"
 #include "platform/physics/components.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -39,14 +39,14 @@ void PlayArea::OnEnable() {
   MissionCollider::OnEnteredCheckpoint.Add(this, &PlayArea::OnCheckpoint);
   MissionCollider::OnMissionCompleted.Add(this, &PlayArea::OnMissionOver);
   MissionCollider::OnMissionFailed.Add(this, &PlayArea::OnMissionOver);
-  GameplayUIController::OnMissionComplete.Add(this, &PlayArea::OnMissionOver);
+  HudEvents::OnMissionComplete.Add(this, &PlayArea::OnMissionOver);
 }
 
 void PlayArea::OnDisable() {
   MissionCollider::OnEnteredCheckpoint.Remove(this, &PlayArea::OnCheckpoint);
   MissionCollider::OnMissionCompleted.Remove(this, &PlayArea::OnMissionOver);
   MissionCollider::OnMissionFailed.Remove(this, &PlayArea::OnMissionOver);
-  GameplayUIController::OnMissionComplete.Remove(this, &PlayArea::OnMissionOver);
+  HudEvents::OnMissionComplete.Remove(this, &PlayArea::OnMissionOver);
 }
 
 bool PlayArea::Contains(glm::vec3 world) const {
@@ -98,7 +98,7 @@ void PlayArea::Update() {
 rc::Sequence PlayArea::Recover(rc::Ref<rc::GameObject> vehicle) {
   recovering_ = true;
   spdlog::info("PlayArea: {} is off the road; setting it back", vehicle->name());
-  if (GameplayUIController* hud = GameplayUIController::Instance()) hud->FadeInFadeOut();
+  if (Hud* hud = FindHud()) hud->FadeInFadeOut();
   co_await rc::Seconds(kFadeSeconds);
   if (vehicle && !over_) SetBack(*vehicle);
   co_await rc::Seconds(kSettleSeconds);
