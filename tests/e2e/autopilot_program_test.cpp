@@ -197,8 +197,8 @@ TEST(Scripts, TheWorkshopBeforeThePickAndTheParkingTorqueHold) {
   }
 }
 
-// Scripts played as a person plays, through the keys a keyboard player holds: each is a test
-// of its own, run in its own process.
+// Scripts played as a person plays, through the keys a keyboard player holds or a gamepad's
+// sticks and buttons: each is a test of its own, run in its own process.
 struct PlayerScript {
   const char* script;  // under tests/scenarios/
   int level;
@@ -210,6 +210,8 @@ void PrintTo(const PlayerScript& p, std::ostream* os) {
 
 const PlayerScript kPlayerScripts[] = {
     {"off_the_road.txt", 1},
+    {"tow_with_the_keys.txt", 3},
+    {"tow_with_a_pad.txt", 2},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};

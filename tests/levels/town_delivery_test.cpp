@@ -13,6 +13,7 @@
 #include "core/reference_manager.h"
 #include "core/tool_inputs.h"
 #include "levels/autopilot_route.h"
+#include "levels/truck_tow_drop_truck_level.h"
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
 #include "platform/scenario/service.h"
@@ -81,6 +82,17 @@ TEST_F(TownDelivery, TheTowTruckIsHandedOverClearsTheWreckAndIsParkedWhereItDrop
   EXPECT_FALSE(rig->Controls()->pickDropButton->activeSelf());
   ToolInputs* towKeys = tow->GetComponent<ToolInputs>();
   EXPECT_EQ(ToolInputs::Player(), nullptr) << "the spawned truck carries no tool";
+
+  // The level script reads its references from the context 4 s after the level starts.
+  auto* script = GameManager::Instance()->level->GetComponent<Truck_Tow_Drop_Truck_Level>();
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->player.Get(), nullptr);
+  const double opened = engine().Clock().UnscaledTime();
+  ASSERT_TRUE(RunUntil([&] { return script->player.Get() != nullptr; }, 6.0));
+  EXPECT_NEAR(engine().Clock().UnscaledTime() - opened, 4.0, 0.05);
+  EXPECT_EQ(script->player.Get(), spawned);
+  EXPECT_EQ(script->driveCamera.Get(), context->driveCamera.Get());
+  EXPECT_EQ(script->driveCanvas.Get(), context->driveCanvas.Get());
 
   ASSERT_TRUE(RunUntilEvent("MissionCollider.OnEnteredFirstCheckpoint", 120.0));
   Run(2.0);  // gliding: nothing is handed over yet
