@@ -17,7 +17,8 @@
 //   Tool, ToolInputs, ToolControls the tool seam: a work tool, the tool-input record on its
 //                                  vehicle (fed by its own on-screen controls, ToolBindings'
 //                                  keys and pads, and so the autopilot) and the root of its
-//                                  controls' UI template; vehicles/vehicles.h says how to add one
+//                                  controls' UI template; vehicles/vehicles.h says how to add a
+//                                  tool, step by step, the tow truck as the worked example
 //
 // core/ includes no other game folder (the build checks it); the HUD is reached through Hud.
 

@@ -15,6 +15,12 @@
 // volumes are registered here, a file each (*_trigger.cpp), see
 // missions/trigger_tags.h. A route's steps are scenario lines, a tool's own
 // actions among them (vehicles/vehicles.h).
+//
+// Adding a level: its template in content/levels/ (the level root with LevelControl, its
+// script, its menu camera and its AutopilotRoute; the mission volumes tagged with registered
+// tags; the scenery from tools/content/places.py), then its name in GameManager's allLevels
+// (content/gameplay/world.json). TownDelivery.json is the worked example; the autopilot test
+// plays every level of the list.
 
 #include "levels/accident_car_pick_level.h"
 #include "levels/autopilot_route.h"

@@ -10,24 +10,37 @@
 //                          (tow_truck_autopilot.cpp)
 // The vehicles themselves are content (content/vehicles/, made by tools/content).
 //
-// Adding a work tool, as files of its own (the tow truck is the example to copy):
-//   1. <tool>_controller.{h,cpp}: a component deriving Tool (core/tool.h). In LateUpdate it
-//      reads only Inputs() — aim (the joystick axes, also the nozzle's), pickDrop (a press),
-//      liftUp / liftDown (held), throttle (the slider, 0..1), handbrake (held) — and shows or
-//      hides the widgets of Controls(). OnToolReady() takes what it needs from Context()
-//      (the level, the driving canvas, the HUD's operations) instead of any singleton.
-//   2. content/ui/tools/<Tool>Controls.json: its on-screen controls, a UI template whose root
-//      carries ToolControls naming its joystick, pick/drop button, HeldButtons and throttle
-//      slider; the tool's `controls` field names it. The vehicle template carries the
-//      tool-input record: in tools/content/vehicles.py, v.tool(rig) instead of v.extra(rig).
-//   3. Its trigger tags: a file registering each with TriggerTags (missions/trigger_tags.h).
-//   4. Its autopilot actions (hold the lift, set the throttle, aim the nozzle, dump): a file
-//      registering each with rc::ScenarioActions (platform/scenario/actions.h); an action
-//      works the tool's keys, pads and widgets only, and routes name it like any step.
-//   5. Key and pad bindings: none to write; ToolBindings (core/tool_inputs.h) binds every
-//      input of the record (I/J/K/L and the right stick aim, E or pad Y picks and drops,
-//      T/G or Page Up/Down and the shoulders lift, W/S or the arrows and the triggers move
-//      the throttle, Space or pad B is the handbrake).
+// Adding a work tool, as files of its own; nothing shared grows. The tow truck is the worked
+// example, its file for each step in brackets:
+//   1. The tool, a component deriving Tool (core/tool.h) [tow_truck_controller.{h,cpp}]. In
+//      LateUpdate it reads only Inputs(): aim (the joystick axes, also a nozzle's), pickDrop
+//      (one frame per press), liftUp / liftDown and handbrake (held), throttle (the slider,
+//      0..1). It shows and hides the widgets of Controls(). OnToolReady() takes what it needs
+//      from Context() (the level and its records such as AccidentCar, the driving canvas, the
+//      HUD's operations), never a singleton.
+//   2. Its on-screen controls, a UI template whose root carries ToolControls naming its
+//      joystick, pick/drop button, HeldButtons and throttle slider
+//      [content/ui/tools/TowTruckControls.json]. The tool's `controls` field names it; Tool
+//      makes them, hidden, on the HUD's tool canvas and binds them to the vehicle's record.
+//   3. Its part on the vehicle template [content/vehicles/parts/TowRig.json], added in
+//      tools/content/vehicles.py with v.tool(part), which also gives the vehicle its
+//      ToolInputs record [tow_truck()].
+//   4. Its trigger tags, a file registering each with TriggerTags at a free rank
+//      (missions/trigger_tags.h) [accident_car_pick_trigger.cpp].
+//   5. Its autopilot actions, a file registering each with rc::ScenarioActions
+//      (platform/scenario/actions.h) that works the tool's widgets, keys and pads only
+//      [tow_truck_autopilot.cpp: tow_aim]; a level's route names them like any step.
+//   6. Keys and pads: none to write. ToolBindings (core/tool_inputs.h) binds the whole record
+//      (I/J/K/L and the right stick aim, E or pad Y picks and drops, T/G or Page Up/Down and
+//      the shoulders lift, W/S or the arrows and the triggers move the throttle, Space or
+//      pad B is the handbrake) for the player's vehicle; a tool on something the player does
+//      not drive (a train's engine) takes them with ToolInputs::SetPlayer while it is worked.
+//   7. Its level script, a MissionContextUser on the level root listening to the tool's
+//      static events [levels/accident_car_pick_level.cpp; truck_tow_drop_truck_level.cpp
+//      reads the context 4 s in]; levels/levels.h says more.
+//   Tests: the tool on its real template in a small world that hands it a MissionContext
+//   [tests/vehicles/tow_truck_rig_test.cpp]; its levels played by the autopilot and by
+//   player scripts with the keys and a pad [tests/scenarios/tow_with_the_keys.txt].
 
 #include "vehicles/drive_customizations.h"
 #include "vehicles/rig_math.h"
