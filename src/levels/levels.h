@@ -1,7 +1,10 @@
 #pragma once
 // levels/: the level scripts that sit on a level's root beside LevelControl and
 // sequence its steps — the tow-truck delivery level with its two vehicle
-// hand-overs, the plain tow-truck level, the two-leg parking levels — and the
+// hand-overs, the plain tow-truck level, the two-leg parking levels, the
+// train-and-crane level with its train (TrainManager's throttle, TrainComponents'
+// engine sound, the TrainStopTrigger at the stop; its autopilot actions in
+// train_autopilot.cpp) — and the
 // pieces they share: handing the player another vehicle (and parking the one
 // that waits or is left behind), the one-second camera glide between the
 // driving camera and a marker, and the autopilot route each level template
@@ -26,5 +29,9 @@
 #include "levels/autopilot_route.h"
 #include "levels/camera_glide.h"
 #include "levels/park_then_complete_level.h"
+#include "levels/train_components.h"
+#include "levels/train_manager.h"
+#include "levels/train_n_crane_level.h"
+#include "levels/train_stop_trigger.h"
 #include "levels/truck_tow_drop_truck_level.h"
 #include "levels/vehicle_handover.h"

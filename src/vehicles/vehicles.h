@@ -8,6 +8,10 @@
 //                          drop sequences (rig_math.h holds its geometry); its pick volume
 //                          (accident_car_pick_trigger.cpp) and its autopilot action
 //                          (tow_truck_autopilot.cpp)
+//   MobileCraneController  the loading crane of the train-and-crane levels: turning, the
+//                          telescopic arm, the aiming ray and its marker, the pick onto the
+//                          magnet and the drop onto the wagon; what it needs of its level is
+//                          a CraneWorkSite; its autopilot action is crane_autopilot.cpp
 // The vehicles themselves are content (content/vehicles/, made by tools/content).
 //
 // Adding a work tool, as files of its own; nothing shared grows. The tow truck is the worked
@@ -43,5 +47,6 @@
 //   player scripts with the keys and a pad [tests/scenarios/tow_with_the_keys.txt].
 
 #include "vehicles/drive_customizations.h"
+#include "vehicles/mobile_crane_controller.h"
 #include "vehicles/rig_math.h"
 #include "vehicles/tow_truck_controller.h"

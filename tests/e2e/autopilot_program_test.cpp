@@ -33,6 +33,10 @@ constexpr const char* kPicked = "TowTruckController.OnAccidentedCarPicked";
 constexpr const char* kDropped = "TowTruckController.OnAccidentedCarDropped";
 constexpr const char* kCompleted = "MissionCollider.OnMissionCompleted";
 constexpr const char* kCompletePanel = "GameplayUIController.OnMissionComplete";
+constexpr const char* kTrainStopped = "TrainStopTrigger.OnEnteredTrainStop";
+constexpr const char* kCraneSpot = "MissionCollider.OnEnteredCraneCarPickTrigger";
+constexpr const char* kCargoPicked = "MobileCraneController.OnCargoCarPicked";
+constexpr const char* kCargoDropped = "MobileCraneController.OnCargoCarDropped";
 
 // The mission events each level of allLevels raises, in order, when it is played through.
 const std::map<std::string, std::vector<std::string>>& Table() {
@@ -45,6 +49,11 @@ const std::map<std::string, std::vector<std::string>>& Table() {
       {"levels/IndustrialYard", {kPlay, kPickVolume, kPicked, kCompleted, kCompletePanel}},
       {"levels/ParkingLot", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
       {"levels/ParkingGarage", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
+      // The crane completes the mission itself: no "MissionComplete" volume is entered.
+      {"levels/DryPort",
+       {kPlay, kTrainStopped, kCraneSpot, kCargoPicked, kCargoDropped, kCompletePanel}},
+      {"levels/RailYard",
+       {kPlay, kTrainStopped, kCraneSpot, kCargoPicked, kCargoDropped, kCompletePanel}},
   };
   return table;
 }
@@ -73,7 +82,8 @@ std::vector<std::string> MissionEvents(const nlohmann::json& report) {
   std::vector<std::string> out;
   for (const auto& e : report["events"]) {
     const std::string name = e["event"].get<std::string>();
-    for (const char* prefix : {"MissionCollider.", "TowTruckController.", kPlay, kCompletePanel}) {
+    for (const char* prefix : {"MissionCollider.", "TowTruckController.", "TrainStopTrigger.",
+                               "MobileCraneController.", kPlay, kCompletePanel}) {
       if (name.rfind(prefix, 0) == 0) {
         out.push_back(name);
         break;

@@ -45,6 +45,8 @@ const PictureScript kScripts[] = {
      {"privacy_notice", "menu", "driving", "pause_page", "settings_page", "level_failed"}},
     {"level_complete.txt", {"--level", "1"}, {"level_complete_counting", "level_complete"}},
     {"tow_truck.txt", {"--level", "2"}, {"delivery_menu", "tow_aim", "tow_hook", "delivery_complete"}},
+    {"train_crane.txt", {"--level", "6"},
+     {"train_menu", "train_throttle", "crane_aim", "crane_magnet", "crane_wagon"}},
     {"economy_panels.txt", {"--ad-fill", "always"},
      {"fortune_wheel", "fortune_wheel_turning", "fortune_wheel_prize", "spin_wheel",
       "spin_wheel_turning", "spin_wheel_reward", "daily_reward", "daily_reward_claimed",

@@ -23,12 +23,13 @@ import props  # noqa: E402
 import scenery  # noqa: E402
 import showroom  # noqa: E402
 import tow_rig  # noqa: E402
+import train_crane  # noqa: E402
 import vehicles  # noqa: E402
 import wreck  # noqa: E402
 from shapes import dump  # noqa: E402
 
 
-MODULES = (parts, props, scenery, places, levels, showroom, wreck, tow_rig)
+MODULES = (parts, props, scenery, places, levels, showroom, wreck, tow_rig, train_crane)
 
 
 def files():

@@ -1,0 +1,212 @@
+// The dry-port level over its real content: the train's view and controls, how Play brings
+// them when the level opens on its menu, the handbrake worked by the player's Space key, the
+// engine's clips, and the loading crane put to work as the level does it (its arm's limits,
+// a loading target that is there before the pick, and the drop's scaled-time waits).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/tool_inputs.h"
+#include "levels/train_components.h"
+#include "levels/train_manager.h"
+#include "levels/train_n_crane_level.h"
+#include "levels/world_fixture.h"
+#include "platform/audio/audio_source.h"
+#include "platform/time/clock.h"
+#include "vehicles/mobile_crane_controller.h"
+
+namespace roadcrew {
+namespace {
+
+constexpr int kDryPort = 6;
+constexpr const char* kCranePick = "HUD/ToolCanvas/CraneControls/PickDropButton";
+
+class DryPort : public test::WorldTest {
+ protected:
+  TrainNCraneLevel& Level() const {
+    return *GameManager::Instance()->level->GetComponent<TrainNCraneLevel>();
+  }
+  TrainManager& Train() const { return *Level().train->GetComponent<TrainManager>(); }
+  ToolInputs& TrainRecord() const { return *Level().train->GetComponent<ToolInputs>(); }
+  MobileCraneController& Crane() const {
+    return *Level().mobileCraneStatic->GetComponent<MobileCraneController>();
+  }
+  bool TrainViewShown() const {
+    return Level().trainCamera->activeInHierarchy() && Level().trainControlCanvas &&
+           Level().trainControlCanvas->activeInHierarchy();
+  }
+  void Click(const std::string& path) {
+    const rc::UiResult clicked = rc::UiService::Current()->Click(path);
+    ASSERT_TRUE(clicked) << clicked.message;
+    Step();
+  }
+  /// Played straight in, the train at full throttle to its stop; then the level hands the
+  /// crane its work as the truck's arrival at its spot would.
+  void CraneAtWork() {
+    OpenLevel(kDryPort, false);
+    Run(2.5);
+    Train().SetSliderValue(Train().maxSpeed);
+    ASSERT_TRUE(RunUntilEvent("TrainStopTrigger.OnEnteredTrainStop", 90.0));
+    Run(3.0);
+    Level().StartCraneWork();
+    Run(5.0);
+    ASSERT_TRUE(Crane().joystick && Crane().joystick->gameObject().activeInHierarchy());
+  }
+};
+
+TEST_F(DryPort, PlayedStraightInTheTrainViewComesTwoSecondsInWithTheKeysOnTheTrain) {
+  OpenLevel(kDryPort, false);
+  Run(1.5);
+  EXPECT_FALSE(Level().trainCamera->activeInHierarchy());
+  Run(1.0);
+  EXPECT_TRUE(TrainViewShown());
+  EXPECT_EQ(ToolInputs::Player(), &TrainRecord());
+  EXPECT_FALSE(Level().player->activeSelf()) << "the crane truck waits until the train stops";
+}
+
+TEST_F(DryPort, OpenedOnItsMenuTheTrainViewWaitsForPlay) {
+  OpenLevel(kDryPort, true);
+  Run(4.0);
+  ASSERT_TRUE(GameManager::Instance()->level) << "no level was built";
+  EXPECT_FALSE(TrainViewShown());
+  EXPECT_TRUE(Level().menuCam->activeInHierarchy());
+  Click("HUD/MainMenu/PlayButton");
+  EXPECT_TRUE(TrainViewShown());
+  EXPECT_FALSE(Level().menuCam->activeInHierarchy());
+  EXPECT_FALSE(Level().driveCanvas->activeInHierarchy());
+}
+
+TEST_F(DryPort, TheHandbrakePullsTheSliderDownAFifthPerFrameAndTheSpeedFollowsFaster) {
+  OpenLevel(kDryPort, false);
+  Run(2.5);
+  Press(rc::Key::W);
+  Run(3.0);
+  Release(rc::Key::W);
+  Step();
+  TrainManager& train = Train();
+  const float slider = train.SliderValue();
+  ASSERT_GT(slider, 8.0f) << "W raises the throttle";
+  Press(rc::Key::Space);
+  Step(2);  // the key reaches the record, then the train
+  EXPECT_TRUE(train.HandBrakedown);
+  EXPECT_FLOAT_EQ(train.x, TrainManager::kHandbrakeRate);
+  const float before = train.SliderValue();
+  const float speedBefore = train.Speed;
+  Step();
+  EXPECT_NEAR(train.SliderValue(), before - TrainManager::kHandbrakeStep, 1e-3f);
+  EXPECT_NEAR(
+      train.Speed,
+      speedBefore + (train.slidervalueset - speedBefore) * 0.8f * static_cast<float>(kFrame),
+      1e-3f);
+  Step(static_cast<int>(slider / TrainManager::kHandbrakeStep) + 1);
+  EXPECT_FLOAT_EQ(train.SliderValue(), 0.0f);
+  EXPECT_FLOAT_EQ(train.slidervalueset, 0.0f);
+  const float rolling = train.Speed;
+  Run(1.0);
+  EXPECT_NEAR(train.Speed, rolling * std::pow(1.0f - 0.8f * static_cast<float>(kFrame), 60.0f),
+              1e-3f)
+      << "the speed falls at the handbrake's rate";
+  Release(rc::Key::Space);
+  Step(2);
+  EXPECT_FALSE(train.HandBrakedown);
+  EXPECT_FLOAT_EQ(train.x, TrainManager::kRate);
+}
+
+TEST_F(DryPort, TheEngineClipsStartOnlyWhenTheTrainSetsOffOrComesToAStandstill) {
+  OpenLevel(kDryPort, false);
+  Run(2.5);
+  TrainManager& train = Train();
+  auto* sound = train.GetComponent<TrainComponents>();
+  rc::AudioSource& source = *sound->audioSource;
+  EXPECT_EQ(source.clip.Name(), "train_idle");
+  const rc::AssetRef<rc::AudioClip> other = sound->trainHorn;
+  auto playing = [&] { return source.clip.Name(); };
+
+  source.clip = other;  // a restart would put the idle clip back
+  Run(0.5);
+  EXPECT_EQ(playing(), "train_horn") << "standing on, the idle clip is not restarted";
+  train.SetSliderValue(5.0f);
+  Step(2);
+  EXPECT_EQ(playing(), "train_slow");
+  source.clip = other;
+  Run(1.0);
+  EXPECT_EQ(playing(), "train_horn") << "rolling on, the slow clip is not restarted";
+  train.SetSliderValue(0.0f);
+  train.Speed = 0.0f;
+  Step(2);
+  EXPECT_EQ(playing(), "train_idle");
+
+  sound->PlayBrake();
+  EXPECT_EQ(playing(), "train_brake");
+  train.SetSliderValue(5.0f);
+  Run(1.0);
+  EXPECT_EQ(playing(), "train_brake") << "after the stop no engine clip starts again";
+}
+
+TEST_F(DryPort, TheArmStopsAtItsReachWithinTheFrameThatOvershoots) {
+  CraneAtWork();
+  MobileCraneController& crane = Crane();
+  Press(rc::Key::I);
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    Step();
+    ASSERT_LE(crane.thirdArm->transform().LocalPosition().z, crane.thirdArmMax + 1e-5f)
+        << "frame " << frame;
+  }
+  EXPECT_FLOAT_EQ(crane.thirdArm->transform().LocalPosition().z, crane.thirdArmMax);
+  Release(rc::Key::I);
+  Press(rc::Key::K);
+  Run(8.0);
+  Release(rc::Key::K);
+  EXPECT_FLOAT_EQ(crane.thirdArm->transform().LocalPosition().z, crane.thirdArmMin);
+}
+
+TEST_F(DryPort, ALoadingTargetThereBeforeThePickArmsTheDropAtOnce) {
+  CraneAtWork();
+  MobileCraneController& crane = Crane();
+  Level().carDropTrigger->SetActive(true);
+  crane.rotatingObj->transform().SetLocalEulerAngles({0.0f, crane.rotatingObjYRot, 0.0f});
+  glm::vec3 arm = crane.thirdArm->transform().LocalPosition();
+  arm.z = crane.thirdArmZPos;
+  crane.thirdArm->transform().SetLocalPosition(arm);
+  Step(2);
+  EXPECT_TRUE(crane.isHitWithCarDropTrain);
+  EXPECT_FALSE(crane.isHitWithAccidentedCar);
+  rc::GameObject* button = nullptr;
+  if (rc::Transform* found = crane.Controls()->transform().Find("PickDropButton")) {
+    button = &found->gameObject();
+  }
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->activeInHierarchy());
+}
+
+TEST_F(DryPort, TheDropWaitsInScaledTimeSoAPauseHoldsItBeforeTheMissionCompletes) {
+  CraneAtWork();
+  MobileCraneController& crane = Crane();
+  // Straight over the car, then over the wagon, as a player aims.
+  crane.rotatingObj->transform().SetRotation(
+      rc::EulerToQuat({0.0f, 120.0f, 0.0f}));  // the car stands at 120 degrees from the pivot
+  Step(2);
+  ASSERT_TRUE(RunUntil([&] { return crane.isHitWithAccidentedCar; }, 10.0))
+      << "the ray never found the car";
+  Click(kCranePick);
+  ASSERT_TRUE(RunUntilEvent("MobileCraneController.OnCargoCarPicked", 10.0));
+  crane.rotatingObj->transform().SetLocalEulerAngles({0.0f, crane.rotatingObjYRot, 0.0f});
+  glm::vec3 arm = crane.thirdArm->transform().LocalPosition();
+  arm.z = crane.thirdArmZPos;
+  crane.thirdArm->transform().SetLocalPosition(arm);
+  ASSERT_TRUE(RunUntil([&] { return crane.isHitWithCarDropTrain; }, 5.0));
+  Click(kCranePick);
+  ASSERT_TRUE(RunUntilEvent("MobileCraneController.OnCargoCarDropped", 10.0));
+  rc::Time::SetTimeScale(0.0f);
+  Run(5.0);
+  EXPECT_EQ(EventCount("GameplayUIController.OnMissionComplete"), 0);
+  EXPECT_FLOAT_EQ(Train().Speed, 0.0f);
+  rc::Time::SetTimeScale(1.0f);
+  ASSERT_TRUE(RunUntilEvent("GameplayUIController.OnMissionComplete", 3.0));
+  EXPECT_GT(Train().Speed, 9.0f) << "the train leaves with the car";
+  EXPECT_TRUE(crane.cargoCar->transform().IsChildOf(Level().trainTrailer->transform()));
+}
+
+}  // namespace
+}  // namespace roadcrew
