@@ -185,16 +185,20 @@ MeshData makeSkyDome() {
   return sphere;
 }
 
-// The multisampled colour + depth/stencil target the 3D scene is drawn into
-// when the quality level asks for MSAA; resolved into the window afterwards.
+// The offscreen colour + depth/stencil target the 3D scene is drawn into when
+// edges are smoothed: multisampled and resolved into the window, or (where
+// multisampling costs too much) a plain texture the edge-smoothing pass reads.
 struct SceneTarget {
-  GLuint fbo = 0, color = 0, depth = 0;
+  enum class Kind { None, Multisampled, Smoothed };
+  GLuint fbo = 0, color = 0, colorTexture = 0, depth = 0;
   glm::ivec2 size{0};
+  Kind kind = Kind::None;
   int samples = 0;
 
   void release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (color) glDeleteRenderbuffers(1, &color);
+    if (colorTexture) glDeleteTextures(1, &colorTexture);
     if (depth) glDeleteRenderbuffers(1, &depth);
     *this = {};
   }
@@ -230,6 +234,7 @@ class GlBackend final : public RenderBackend {
 
  private:
   void prepareTarget(const FramePlan& plan);
+  void finishScene(const FramePlan& plan);
   void drawView(const FramePlan& plan, const ViewPlan& view);
   void drawShadowMap(const ShadowPass& shadow);
   void clearView(const FramePlan& plan, const ViewPlan& view);
@@ -256,7 +261,7 @@ class GlBackend final : public RenderBackend {
                                  kVertexLight = 32;
 
   std::unordered_map<std::uint32_t, std::unique_ptr<Program>> litVariants_;
-  Program depth_, outline_, sky_, skyClouds_, sun_, sunClouds_, color_, overlay_;
+  Program depth_, outline_, sky_, skyClouds_, sun_, sunClouds_, color_, overlay_, edgeSmooth_;
   GLuint cloudNoise_ = 0;
   GpuMesh skyDome_;
   std::uint64_t viewStamp_ =
@@ -272,6 +277,7 @@ class GlBackend final : public RenderBackend {
   int shadowSize_ = 0;
   SceneTarget target_;
   float maxAnisotropy_ = 1.0f;
+  bool software_ = false;  ///< the driver rasterises on the CPU
   // How mipmapped textures are sampled now; set from the quality level.
   int anisotropy_ = 1;
   bool trilinear_ = true;
@@ -297,7 +303,8 @@ bool GlBackend::init(std::string& error) {
       !sunClouds_.build("sun behind clouds", glsl::kSunVertex, glsl::kSunFragment, error,
                         "#define CLOUDS\n") ||
       !color_.build("color", glsl::kColorVertex, glsl::kColorFragment, error) ||
-      !overlay_.build("overlay", glsl::kOverlayVertex, glsl::kOverlayFragment, error)) {
+      !overlay_.build("overlay", glsl::kOverlayVertex, glsl::kOverlayFragment, error) ||
+      !edgeSmooth_.build("edge smoothing", glsl::kScreenVertex, glsl::kEdgeSmoothFragment, error)) {
     return false;
   }
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -306,7 +313,8 @@ bool GlBackend::init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !softwareRasteriser()) {
+  software_ = softwareRasteriser();
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !software_) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
   }
 
@@ -366,6 +374,8 @@ bool GlBackend::init(std::string& error) {
   color_.set("uTexture", 0);
   overlay_.use();
   overlay_.set("uTexture", 0);
+  edgeSmooth_.use();
+  edgeSmooth_.set("uScene", 0);
   return true;
 }
 
@@ -473,37 +483,90 @@ void GlBackend::bindTexture(GLenum unit, TextureId id) {
   glBindTexture(GL_TEXTURE_2D, it != textures_.end() ? it->second.id : white_);
 }
 
+// High quality smooths edges. A GPU does it with multisampling; a software
+// rasteriser pays for every sample on the CPU (four samples cost more than the
+// rest of the frame), so there the scene is smoothed by a pass over its pixels.
 void GlBackend::prepareTarget(const FramePlan& plan) {
   const int samples = plan.quality.msaaSamples > 1 ? plan.quality.msaaSamples : 0;
-  if (samples == 0) {
+  const SceneTarget::Kind kind = samples == 0 ? SceneTarget::Kind::None
+                                 : software_  ? SceneTarget::Kind::Smoothed
+                                              : SceneTarget::Kind::Multisampled;
+  if (kind == SceneTarget::Kind::None) {
     target_.release();
     return;
   }
-  if (target_.fbo && target_.size == plan.size && target_.samples == samples) return;
+  if (target_.fbo && target_.size == plan.size && target_.kind == kind &&
+      (kind == SceneTarget::Kind::Smoothed || target_.samples == samples)) {
+    return;
+  }
   target_.release();
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  target_.samples = std::min(samples, static_cast<int>(maxSamples));
+  target_.kind = kind;
   target_.size = plan.size;
   glGenFramebuffers(1, &target_.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-  glGenRenderbuffers(1, &target_.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, target_.samples, GL_RGBA8, plan.size.x,
-                                   plan.size.y);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+  if (kind == SceneTarget::Kind::Multisampled) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    target_.samples = std::min(samples, static_cast<int>(maxSamples));
+    glGenRenderbuffers(1, &target_.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, target_.samples, GL_RGBA8, plan.size.x,
+                                     plan.size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+  } else {
+    glGenTextures(1, &target_.colorTexture);
+    glBindTexture(GL_TEXTURE_2D, target_.colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, plan.size.x, plan.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           target_.colorTexture, 0);
+  }
   glGenRenderbuffers(1, &target_.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, target_.samples, GL_DEPTH24_STENCIL8,
-                                   plan.size.x, plan.size.y);
+  if (kind == SceneTarget::Kind::Multisampled) {
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, target_.samples, GL_DEPTH24_STENCIL8,
+                                     plan.size.x, plan.size.y);
+  } else {
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, plan.size.x, plan.size.y);
+  }
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                             target_.depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    spdlog::warn("renderer: no {}x multisampled target on this driver; drawing without MSAA",
-                 samples);
+    spdlog::warn("renderer: no offscreen scene target on this driver; drawing without smoothing");
     target_.release();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Copies the scene from its offscreen target into the window: a resolve of
+// the samples, or the edge-smoothing pass.
+void GlBackend::finishScene(const FramePlan& plan) {
+  if (target_.kind == SceneTarget::Kind::Multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, plan.size.x, plan.size.y, 0, 0, plan.size.x, plan.size.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (target_.kind != SceneTarget::Kind::Smoothed) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, plan.size.x, plan.size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  edgeSmooth_.use();
+  edgeSmooth_.set("uTexel", 1.0f / glm::vec2(plan.size));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.colorTexture);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  countDraw(1);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void GlBackend::bindInstances(std::uint32_t first) {
@@ -551,13 +614,7 @@ void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
   }
   for (std::size_t i = 0; i < plan.viewCount; ++i) drawView(plan, plan.views[i]);
   glDisable(GL_SCISSOR_TEST);
-  if (target_.fbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, plan.size.x, plan.size.y, 0, 0, plan.size.x, plan.size.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  finishScene(plan);
   drawOverlay(plan);
   frameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();

@@ -277,6 +277,52 @@ void main() {
 }
 )";
 
+// Edge smoothing after the scene is drawn, for renderers where multisampling
+// costs too much (a software rasteriser shades every sample's coverage). It
+// finds the local edge direction from the luma of four bilinear corner taps
+// and blends along it; flat areas return after the first five taps.
+inline constexpr const char* kScreenVertex = R"(
+out vec2 vUv;
+void main() {
+  // One triangle over the whole screen.
+  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kEdgeSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;  // sRGB-encoded, filtered linearly
+uniform vec2 uTexel;       // 1 / size
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uScene, vUv).rgb;
+  float lNW = luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
+  float lNE = luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+  float lSW = luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
+  float lSE = luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+  float lM = luma(m);
+  float lMin = min(min(lNW, lNE), min(lSW, lSE));
+  float lMax = max(max(lNW, lNE), max(lSW, lSE));
+  if (max(lMax, lM) - min(lMin, lM) < max(0.05, max(lMax, lM) * 0.125)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb +
+                  texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb +
+                             texture(uScene, vUv + dir * 0.5).rgb);
+  float lB = luma(b);
+  fragColor = vec4(lB < lMin || lB > lMax ? a : b, 1.0);
+}
+)";
+
 // The sun: a quad around its direction, added onto the sky. It reads the
 // cloud field too, so clouds pass in front of it.
 inline constexpr const char* kSunVertex = R"(

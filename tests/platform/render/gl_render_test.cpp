@@ -163,6 +163,41 @@ TEST_F(RenderGl, SunDiscSitsWhereTheLightComesFromAndCloudsCanHideIt) {
   EXPECT_LT(overcastContrast, clearContrast * 0.5f);
 }
 
+// A white box turned against black: low quality leaves its edges hard, high
+// smooths them (multisampling on a GPU, a pass over the pixels on llvmpipe),
+// and the inside and the background stay as they were.
+TEST_F(RenderGl, HighQualitySmoothsEdgesThatLowLeavesHard) {
+  Material white;
+  white.lit = false;
+  Instance box{server_->createMesh(makeBox(glm::vec3(1.5f))), server_->createMaterial(white)};
+  box.transform = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.75f, 0)), 0.5f,
+                              glm::vec3(0.3f, 1.0f, 0.2f));
+  server_->createInstance(box);
+  const CameraId camera = addCamera();
+  server_->camera(camera)->clear = ClearMode::Color;
+  server_->camera(camera)->clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  auto partCovered = [](const Image& frame) {
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const float l = luminance(frame.get(x, y));
+        count += l > 0.15f && l < 0.85f;
+      }
+    }
+    return count;
+  };
+  server_->setQuality(0);
+  const Image hard = renderFrame();
+  server_->setQuality(2);
+  const Image smooth = renderFrame();
+  EXPECT_LT(partCovered(hard), 10);
+  EXPECT_GT(partCovered(smooth), 200);
+  for (const Image* frame : {&hard, &smooth}) {
+    EXPECT_GT(luminance(at(*frame, {0.0f, 0.75f, 0.0f})), 0.95f);
+    EXPECT_LT(luminance(frame->get(4, 4)), 0.02f);
+  }
+}
+
 TEST_F(RenderGl, SecondCameraFillsItsViewportWithItsClearColour) {
   buildBoxOnPlane();
   addCamera();
