@@ -46,14 +46,25 @@ void ToolControls::OnDestroy() {
     slider->onValueChanged.RemoveListener(throttleListener_);
 }
 
-glm::vec2 ToolControls::Aim() const {
+bool ToolControls::OffersAim() const {
   const rc::Joystick* stick = joystick.Get();
-  return stick && stick->enabled() && stick->gameObject().activeInHierarchy() ? stick->Direction()
-                                                                              : glm::vec2(0.0f);
+  return stick && stick->enabled() && Shown(stick);
+}
+
+glm::vec2 ToolControls::Aim() const {
+  return OffersAim() ? joystick->Direction() : glm::vec2(0.0f);
 }
 
 bool ToolControls::Held(const rc::Ref<HeldButton>& button) {
   return button && button->IsHeld();
+}
+
+bool ToolControls::Shown(const rc::GameObject* widget) {
+  return widget && widget->activeInHierarchy();
+}
+
+bool ToolControls::Shown(const rc::Component* widget) {
+  return widget && Shown(&widget->gameObject());
 }
 
 bool ToolControls::TakePickDrop() {

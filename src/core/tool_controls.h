@@ -7,7 +7,8 @@
 // (ToolInputs), which the tool reads. The tool shows and hides the widgets
 // (SetActive); a hidden widget asks for nothing, a hidden joystick lets go of
 // its finger and comes back centred, and the pick/drop button hides itself
-// when pressed.
+// when pressed. The keys and pads that stand for a widget work only while it
+// shows.
 //
 // HeldButton: a button held while any finger is down on it.
 
@@ -54,6 +55,15 @@ class ToolControls : public rc::Behaviour {
   void Start() override;
   void OnDestroy() override;
 
+  /// Whether the tool offers each input on screen now: its widget is there and shown. The
+  /// keys and pads stand for the widgets, so they work only what these offer.
+  bool OffersAim() const;
+  bool OffersPickDrop() const { return Shown(pickDropButton.Get()); }
+  bool OffersLiftUp() const { return Shown(liftUpButton.Get()); }
+  bool OffersLiftDown() const { return Shown(liftDownButton.Get()); }
+  bool OffersHandbrake() const { return Shown(handbrakeButton.Get()); }
+  bool OffersThrottle() const { return Shown(throttleSlider.Get()); }
+
   /// What the widgets ask for now (a hidden widget asks for nothing).
   glm::vec2 Aim() const;
   bool LiftUpHeld() const { return Held(liftUpButton); }
@@ -68,6 +78,8 @@ class ToolControls : public rc::Behaviour {
 
  private:
   static bool Held(const rc::Ref<HeldButton>& button);
+  static bool Shown(const rc::GameObject* widget);
+  static bool Shown(const rc::Component* widget);
 
   int pickDropPresses_ = 0;
   std::optional<float> movedThrottle_;

@@ -77,7 +77,7 @@ void ToolInputs::Update() {
     return;
   }
   if (screen) ReadControls(*screen);
-  if (player_ == this) ReadKeys();
+  if (player_ == this) ReadKeys(screen);
   aim = glm::clamp(aim, glm::vec2(-1.0f), glm::vec2(1.0f));
   throttle = std::clamp(throttle, 0.0f, 1.0f);
   if (screen) screen->ShowThrottle(throttle);
@@ -92,16 +92,30 @@ void ToolInputs::ReadControls(ToolControls& controls) {
   if (std::optional<float> moved = controls.TakeThrottle()) throttle = *moved;
 }
 
-void ToolInputs::ReadKeys() {
+// The keys and pads stand for the tool's on-screen widgets and work only what the tool shows,
+// so the right stick turns no boom while the truck is driven to the work site. A tool with no
+// on-screen controls hears them all.
+void ToolInputs::ReadKeys(const ToolControls* screen) {
   const rc::InputState& state = rc::Input::State();
   const ToolBindings& b = PlayerBindings();
-  aim.x += Axis(state, b.aimLeft, b.aimRight, b.aimAxesX);
-  aim.y += Axis(state, b.aimDown, b.aimUp, b.aimAxesY);
-  pickDrop = pickDrop || rc::BindingPressed(state, b.pickDrop);
-  liftUp = liftUp || rc::BindingStrength(state, b.liftUp) > kHeld;
-  liftDown = liftDown || rc::BindingStrength(state, b.liftDown) > kHeld;
-  handbrake = handbrake || rc::BindingStrength(state, b.handbrake) > kHeld;
-  throttle += Axis(state, b.throttleDown, b.throttleUp, {}) * throttleRate * rc::Time::deltaTime();
+  const bool all = screen == nullptr;
+  if (all || screen->OffersAim()) {
+    aim.x += Axis(state, b.aimLeft, b.aimRight, b.aimAxesX);
+    aim.y += Axis(state, b.aimDown, b.aimUp, b.aimAxesY);
+  }
+  if (all || screen->OffersPickDrop()) pickDrop = pickDrop || rc::BindingPressed(state, b.pickDrop);
+  if (all || screen->OffersLiftUp())
+    liftUp = liftUp || rc::BindingStrength(state, b.liftUp) > kHeld;
+  if (all || screen->OffersLiftDown()) {
+    liftDown = liftDown || rc::BindingStrength(state, b.liftDown) > kHeld;
+  }
+  if (all || screen->OffersHandbrake()) {
+    handbrake = handbrake || rc::BindingStrength(state, b.handbrake) > kHeld;
+  }
+  if (all || screen->OffersThrottle()) {
+    throttle +=
+        Axis(state, b.throttleDown, b.throttleUp, {}) * throttleRate * rc::Time::deltaTime();
+  }
 }
 
 void ToolInputs::OnDisable() {

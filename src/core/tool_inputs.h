@@ -5,7 +5,9 @@
 // the record takes what its writers give it: the tool's on-screen controls
 // (a ToolControls bound to it while the tool shows them) and, on the player's
 // record only, the keyboard and gamepads through ToolBindings. The autopilot
-// and scenario scripts press those same keys, pads and widgets. A tool reads
+// and scenario scripts press those same keys, pads and widgets. The keys and
+// pads stand for the widgets: each works only while the tool shows its widget
+// (a tool with no on-screen controls hears them all). A tool reads
 // the record in LateUpdate, after every update, and never the widgets or the
 // keys themselves. While the game is paused the record reads nothing.
 //
@@ -72,7 +74,7 @@ class ToolInputs : public rc::Behaviour {
  private:
   void Clear();
   void ReadControls(ToolControls& controls);
-  void ReadKeys();
+  void ReadKeys(const ToolControls* screen);
 
   rc::Ref<ToolControls> controls_;
   static inline rc::Ref<ToolInputs> player_;

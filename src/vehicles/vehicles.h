@@ -37,8 +37,9 @@
 //   6. Keys and pads: none to write. ToolBindings (core/tool_inputs.h) binds the whole record
 //      (I/J/K/L and the right stick aim, E or pad Y picks and drops, T/G or Page Up/Down and
 //      the shoulders lift, W/S or the arrows and the triggers move the throttle, Space or
-//      pad B is the handbrake) for the player's vehicle; a tool on something the player does
-//      not drive (a train's engine) takes them with ToolInputs::SetPlayer while it is worked.
+//      pad B is the handbrake) for the player's vehicle, each only while the tool shows the
+//      widget it stands for; a tool on something the player does not drive (a train's
+//      engine) takes them with ToolInputs::SetPlayer while it is worked.
 //   7. Its level script, a MissionContextUser on the level root listening to the tool's
 //      static events [levels/accident_car_pick_level.cpp; truck_tow_drop_truck_level.cpp
 //      reads the context 4 s in]; levels/levels.h says more.

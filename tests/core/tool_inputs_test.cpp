@@ -1,7 +1,8 @@
 // The tool-input record a work tool reads, fed as a player feeds it: keys by position, a
 // gamepad's stick, shoulders, face buttons and triggers, and fingers on a tool's own on-screen
 // controls (a joystick, the pick/drop button, held lift and handbrake buttons, a throttle
-// slider). Every input comes alike from each of its sources; a press lasts one frame; the
+// slider). Every input comes alike from each of its sources, the keys and pads only while the
+// tool shows the widget they stand for; a press lasts one frame; the
 // throttle slider stays where it is left; only the player's record hears the keys; a paused
 // game asks nothing of its tools.
 
@@ -195,6 +196,67 @@ TEST_F(ToolInputsRecord, TheThrottleSliderStaysWhereItIsLeftAndShowsWhatTheKeysD
   Release(Key::Down);
   EXPECT_FLOAT_EQ(record_->throttle, 0.0f) << "no lower than closed";
   EXPECT_FLOAT_EQ(controls_->throttleSlider->value(), 0.0f);
+}
+
+// The keys and pads stand for the tool's widgets: with a widget hidden (a truck driven to the
+// work site, its aiming joystick not yet offered) they ask nothing of it; a tool with no
+// on-screen controls hears every key.
+TEST_F(ToolInputsRecord, TheKeysAndPadsWorkOnlyTheWidgetsTheToolShows) {
+  struct Row {
+    Source source;
+    rc::GameObject* widget;
+    std::function<bool(const ToolInputs&)> asked;
+  };
+  const auto aimed = [](const ToolInputs& r) { return r.aim != glm::vec2(0.0f); };
+  const auto picked = [](const ToolInputs& r) { return r.pickDrop; };
+  const auto throttled = [](const ToolInputs& r) { return r.throttle > 0.0f; };
+  const Row rows[] = {
+      {KeySource("L", Key::L), &controls_->joystick->gameObject(), aimed},
+      {AxisSource("right stick up", PadAxis::RightY, 1.0f), &controls_->joystick->gameObject(),
+       aimed},
+      {KeySource("E", Key::E), controls_->pickDropButton.Get(), picked},
+      {PadSource("pad Y", PadButton::Y), controls_->pickDropButton.Get(), picked},
+      {KeySource("T", Key::T), &controls_->liftUpButton->gameObject(),
+       [](const ToolInputs& r) { return r.liftUp; }},
+      {KeySource("G", Key::G), &controls_->liftDownButton->gameObject(),
+       [](const ToolInputs& r) { return r.liftDown; }},
+      {PadSource("pad B", PadButton::B), &controls_->handbrakeButton->gameObject(),
+       [](const ToolInputs& r) { return r.handbrake; }},
+      {KeySource("W", Key::W), &controls_->throttleSlider->gameObject(), throttled},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.source.name);
+    row.widget->SetActive(false);
+    row.source.hold();
+    bool asked = false;
+    for (int frame = 0; frame < 5; ++frame) {
+      Step();
+      asked = asked || row.asked(*record_);
+    }
+    EXPECT_FALSE(asked) << "its widget is hidden";
+    row.source.letGo();
+    Step();
+    row.widget->SetActive(true);
+    row.source.hold();
+    asked = false;
+    for (int frame = 0; frame < 5; ++frame) {
+      Step();
+      asked = asked || row.asked(*record_);
+    }
+    EXPECT_TRUE(asked) << "its widget shows";
+    row.source.letGo();
+    Step(2);
+    record_->throttle = 0.0f;
+  }
+
+  record_->SetControls(nullptr);
+  Press(Key::L);
+  Press(Key::W);
+  Step(2);
+  EXPECT_EQ(record_->aim.x, 1.0f) << "with no on-screen controls, the keys work the tool";
+  EXPECT_GT(record_->throttle, 0.0f);
+  Release(Key::L);
+  Release(Key::W);
 }
 
 TEST_F(ToolInputsRecord, OnlyThePlayersRecordHearsTheKeysAndAPausedGameAsksNothing) {

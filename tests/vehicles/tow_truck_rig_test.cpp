@@ -186,6 +186,27 @@ TEST_F(TowRig, EveryAimSourceTurnsTheBoomAlike) {
   }
 }
 
+// Driving to the wreck, the aim keys and the right stick turn nothing: the rig offers its aim
+// only in the pick volume, so the ray cannot find the wreck early and arm the pick.
+TEST_F(TowRig, BeforeThePickVolumeTheAimKeysAndStickTurnNothing) {
+  constexpr int32_t kPad = 7;
+  PlaceWreck({0.0f, 0.0f, -8.5f});  // where sliding the shaft out finds it
+  const float yaw = BoomYaw();
+  const float shaft = ShaftZ();
+  Press(Key::J);
+  Press(Key::I);
+  rc::Input::Inject(rc::InputEvent::PadAdded(kPad));
+  rc::Input::Inject(rc::InputEvent::PadAxisTo(kPad, rc::PadAxis::RightY, 1.0f));
+  Run(4.0);
+  EXPECT_NEAR(BoomYaw(), yaw, 1e-3f);
+  EXPECT_NEAR(ShaftZ(), shaft, 1e-4f);
+  EXPECT_FALSE(PickButtonShown());
+  EXPECT_FALSE(rig_->awaitingPick);
+  Release(Key::J);
+  Release(Key::I);
+  rc::Input::Inject(rc::InputEvent::PadAxisTo(kPad, rc::PadAxis::RightY, 0.0f));
+}
+
 // With the keys alone a player finds the wreck and picks it: I slides the shaft out, and E
 // picks once the pick button shows, never before.
 TEST_F(TowRig, TheKeysFindTheWreckAndEPicksItOnlyOnceArmed) {
