@@ -5,6 +5,7 @@
 // the coin count-ups and the timed objective and pop-up texts. Around it:
 //   DriveButtonTouch, SteeringWheelTouch, ControlModeView  the on-screen driving controls
 //   HudKeyboard     Esc pauses and goes back, Enter presses the focused panel's main button
+//   DriveInputGate  the player drives only while the driving controls are shown
 //   ClosablePanel   a panel that closes itself
 //   SettingsManager the settings page: quality, steering mode, music and effects
 //   EconomyButtons, DailyRewardRelay  the economy panels' buttons and the daily-reward
@@ -15,6 +16,7 @@
 #include "hud/closable_panel.h"
 #include "hud/daily_reward_relay.h"
 #include "hud/decorations.h"
+#include "hud/drive_input_gate.h"
 #include "hud/economy_buttons.h"
 #include "hud/gameplay_ui_controller.h"
 #include "hud/hud_keyboard.h"

@@ -26,9 +26,13 @@ void SetPlayerDrag(float drag) {
   if (rc::Rigidbody* body = PlayerRigidbody()) body->drag = drag;
 }
 
-void DriveCustomizations_H::GasBrakeInputDown() { SetPlayerDrag(kDragWhileDriving); }
+void DriveCustomizations_H::GasBrakeInputDown() {
+  SetPlayerDrag(kDragWhileDriving);
+}
 
-void DriveCustomizations_H::GasBrakeInputUp() { SetPlayerDrag(kDragWhenReleased); }
+void DriveCustomizations_H::GasBrakeInputUp() {
+  SetPlayerDrag(kDragWhenReleased);
+}
 
 void DriveCustomizations_H::AllDriveInputsZero() {
   rc::VehicleController* vehicle = rc::VehicleController::ActivePlayerVehicle();
@@ -95,37 +99,51 @@ void DriveButtons::Start() {
 
 namespace {
 
-bool AnyPressed(rc::Key a, rc::Key b) { return rc::Input::GetKeyDown(a) || rc::Input::GetKeyDown(b); }
-bool AnyReleased(rc::Key a, rc::Key b) { return rc::Input::GetKeyUp(a) || rc::Input::GetKeyUp(b); }
-
-// One key pair driving one button: a press this frame wins over a release.
-// Returns +1 on a press, -1 on a release, 0 when neither happened.
-int PressOrRelease(rc::DriveButton* button, rc::Key a, rc::Key b) {
-  if (AnyPressed(a, b)) {
-    if (button) button->pressing = true;
-    return 1;
-  }
-  if (AnyReleased(a, b)) {
-    if (button) button->pressing = false;
-    return -1;
-  }
-  return 0;
+bool AnyPressed(rc::Key a, rc::Key b) {
+  return rc::Input::GetKeyDown(a) || rc::Input::GetKeyDown(b);
+}
+bool AnyReleased(rc::Key a, rc::Key b) {
+  return rc::Input::GetKeyUp(a) || rc::Input::GetKeyUp(b);
 }
 
-void DragFor(int change) {
-  if (change > 0) SetPlayerDrag(DriveCustomizations_H::kDragWhileDriving);
-  if (change < 0) SetPlayerDrag(DriveCustomizations_H::kDragWhenReleased);
+// One key pair driving one button: a press this frame wins over a release.
+void PressOrRelease(rc::DriveButton* button, rc::Key a, rc::Key b) {
+  if (!button) return;
+  if (AnyPressed(a, b)) {
+    button->pressing = true;
+  } else if (AnyReleased(a, b)) {
+    button->pressing = false;
+  }
 }
 
 }  // namespace
 
 void DriveButtons::Update() {
   using rc::Key;
-  DragFor(PressOrRelease(raceButton.Get(), Key::W, Key::Up));
-  DragFor(PressOrRelease(brakeButton.Get(), Key::S, Key::Down));
+  PressOrRelease(raceButton.Get(), Key::W, Key::Up);
+  PressOrRelease(brakeButton.Get(), Key::S, Key::Down);
   PressOrRelease(leftButton.Get(), Key::A, Key::Left);
   PressOrRelease(rightButton.Get(), Key::D, Key::Right);
   PressOrRelease(nitroButton.Get(), Key::F, Key::F);
+  FollowPedals();
+}
+
+// The drag follows the pedals, however they are worked (keys, pad, on-screen pedals): the
+// driving drag while gas or brake is held, so a stop (a checkpoint's stopping drag) ends as
+// soon as the player drives on, whether the pedal was pressed anew or is still held; the
+// released drag when they are let go. A stop set meanwhile (by a volume, or as the controls
+// are taken away at the mission's end) stays as it was set.
+void DriveButtons::FollowPedals() {
+  rc::VehicleController* vehicle = PlayerVehicleController();
+  rc::Rigidbody* body = PlayerRigidbody();
+  if (!vehicle || !body) return;
+  const bool held = vehicle->gas > 0.0f || vehicle->brake > 0.0f;
+  if (held) {
+    body->drag = DriveCustomizations_H::kDragWhileDriving;
+  } else if (pedalHeld_ && body->drag == DriveCustomizations_H::kDragWhileDriving) {
+    body->drag = DriveCustomizations_H::kDragWhenReleased;
+  }
+  pedalHeld_ = held;
 }
 
 void DriveButtons::Describe(rc::TypeBuilder<DriveButtons>& t) {
@@ -139,7 +157,9 @@ RC_REGISTER_COMPONENT(DriveButtons)
 
 // --- ChangeSuspensionOnEnable -------------------------------------------------------------------
 
-void ChangeSuspensionOnEnable::OnEnable() { Invoke("ChangeSuspension", delayTime); }
+void ChangeSuspensionOnEnable::OnEnable() {
+  Invoke("ChangeSuspension", delayTime);
+}
 
 void ChangeSuspensionOnEnable::ChangeSuspension() {
   if (!me) return;

@@ -2,8 +2,8 @@
 // DriveCustomizations_H: the few operations mission code uses to freeze,
 // silence and re-aim the player's vehicle without knowing the vehicle
 // controller. DriveButtons lets the keyboard press the on-screen driving
-// buttons; ChangeSuspensionOnEnable stiffens a vehicle shortly after it is
-// enabled.
+// buttons and keeps the vehicle's drag in step with the pedals;
+// ChangeSuspensionOnEnable stiffens a vehicle shortly after it is enabled.
 
 #include "core/scene_singleton.h"
 #include "platform/scene/component_registry.h"
@@ -43,6 +43,9 @@ class DriveButtons : public rc::Behaviour {
   void Update() override;
 
  private:
+  void FollowPedals();
+
+  bool pedalHeld_ = false;  // gas or brake was held last frame
   static inline rc::Ref<DriveButtons> instance_;
 };
 

@@ -241,6 +241,37 @@ INSTANTIATE_TEST_SUITE_P(Scripts, PlayerScripts, ::testing::ValuesIn(kPlayerScri
                            return std::filesystem::path(info.param.script).stem().string();
                          });
 
+// Simulated seconds from Play to the mission's completion in a run's report; -1 without both.
+double PlayToCompletion(const nlohmann::json& report) {
+  double play = -1.0, completed = -1.0;
+  if (!report.is_object()) return -1.0;
+  for (const auto& e : report["events"]) {
+    const std::string name = e["event"].get<std::string>();
+    if (name == kPlay && play < 0.0) play = e["realSeconds"].get<double>();
+    if (name == kCompleted && completed < 0.0) completed = e["realSeconds"].get<double>();
+  }
+  return play >= 0.0 && completed >= 0.0 ? completed - play : -1.0;
+}
+
+// A keyboard player who holds W from the menu to the garage (the script) is no slower than
+// the autopilot, which lets go and presses again at every gate.
+TEST(Scripts, WHeldFromPlayToTheGarageIsNoSlowerThanTheAutopilot) {
+  const auto script = kSource / "tests/scenarios/hold_gas_to_the_garage.txt";
+  auto held = std::async(std::launch::async, Play, "script-hold-gas-to-the-garage", 1,
+                         std::vector<std::string>{"--script", script.string()});
+  auto autopilot = std::async(std::launch::async, Play, "autopilot-first-level", 1,
+                              std::vector<std::string>{"--autopilot"});
+  const Played byKeys = held.get();
+  const Played byAutopilot = autopilot.get();
+  ASSERT_EQ(byKeys.run.exitCode, 0) << byKeys.run.err;
+  ASSERT_EQ(byAutopilot.run.exitCode, 0) << byAutopilot.run.err;
+  const double keys = PlayToCompletion(byKeys.report);
+  const double pilot = PlayToCompletion(byAutopilot.report);
+  ASSERT_GT(keys, 0.0) << byKeys.report["playthrough"].dump();
+  ASSERT_GT(pilot, 0.0);
+  EXPECT_LE(keys, 1.3 * pilot) << "W held: " << keys << " s; the autopilot: " << pilot << " s";
+}
+
 TEST(Scripts, AFailedExpectationEndsTheRunNamingTheLineAndThePlaceOfTheReport) {
   const auto script = kSource / "tests/scenarios/expect_wrong_torque.txt";
   TempDir dir;

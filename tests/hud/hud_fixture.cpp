@@ -1,5 +1,6 @@
 #include "hud/hud_fixture.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,7 +68,7 @@ void HudTest::TearDown() {
   StopGame();
 }
 
-void HudTest::StartGame(SceneFile scene, Drawing drawing) {
+void HudTest::StartGame(SceneFile scene, Drawing drawing, KeySource keys) {
   root_ = fs::temp_directory_path() /
           fmt::format("rc-hud-{}-{}", ::getpid(),
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -93,7 +94,13 @@ void HudTest::StartGame(SceneFile scene, Drawing drawing) {
   rc::MobileControls::SetMode(rc::MobileControlMode::TouchButtons);
 
   engine_ = std::make_unique<rc::Engine>(root_ / "content");
-  input_ = std::make_unique<rc::InputService>(/*headless=*/true);
+  if (keys == KeySource::SdlQueue && drawing == Drawing::Headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    sdlVideo_ = true;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  input_ = std::make_unique<rc::InputService>(/*headless=*/keys == KeySource::Injected);
   engine_->AddService(input_.get());
   physics_ = std::make_unique<rc::PhysicsService>(*engine_);
   engine_->AddService(physics_.get());
@@ -147,6 +154,8 @@ void HudTest::StopGame() {
   audio_.reset();
   physics_.reset();
   input_.reset();
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  sdlVideo_ = false;
   rc::Prefs::Bind(nullptr);
   rc::Device::Bind(nullptr);
   LaunchSettings::Get() = {};

@@ -31,6 +31,10 @@
 
 namespace roadcrew::test {
 
+/// Where the keys come from: injected between frames (scripts, the autopilot), or SDL's own
+/// event queue as a window gets them (SDL's dummy video driver, no window).
+enum class KeySource { Injected, SdlQueue };
+
 class HudTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -44,7 +48,8 @@ class HudTest : public ::testing::Test {
 
   /// Builds the content folder and starts the services; SetUp does it with
   /// the test scene. Call again (after StopGame) for the real scene.
-  void StartGame(SceneFile scene, Drawing drawing = Drawing::Headless);
+  void StartGame(SceneFile scene, Drawing drawing = Drawing::Headless,
+                 KeySource keys = KeySource::Injected);
   void StopGame();
 
   /// Loads "Gameplay" now, as a scene load would, with the store as it is.
@@ -90,6 +95,7 @@ class HudTest : public ::testing::Test {
   std::unique_ptr<rc::UiService> ui_;
   std::unique_ptr<rc::AdService> ads_;
   std::unique_ptr<rc::AnalyticsService> analytics_;
+  bool sdlVideo_ = false;  // SDL's video and events were started for the keys
 };
 
 }  // namespace roadcrew::test

@@ -6,6 +6,7 @@
 
 #include "core/car_components.h"
 #include "core/level_control.h"
+#include "hud/drive_input_gate.h"
 #include "hud/gameplay_ui_controller.h"
 #include "levels/autopilot_route.h"
 #include "levels/world_fixture.h"
@@ -20,9 +21,11 @@ using S = StaticVariables;
 
 constexpr float kDrivingDrag = 0.01f;  // what a gas press sets
 constexpr float kReleasedDrag = 2.0f;  // what letting go of the gas sets
-constexpr float kCrawl = 1.5f;         // m/s: a stopped vehicle whose gas is still held
+constexpr float kCrawl = 1.5f;         // m/s: a vehicle held back
+constexpr float kDrivingOn = 6.0f;     // m/s: a vehicle driven on through a gate
 constexpr float kAtRest = 0.05f;       // m/s
 constexpr double kFewSeconds = 3.0;
+constexpr float kFirstGateZ = 50.0f;  // m along the street
 
 // The mission's events along the main street: three gates, each a checkpoint and its
 // numbered one, then the garage.
@@ -98,15 +101,10 @@ TEST_F(TownStreets, DrivingTheMainStreetToTheGarageShowsEveryTagsEffect) {
         },
         40.0))
         << "never reached checkpoint " << checkpoint << "; the vehicle is at z " << Where().z;
-    EXPECT_FLOAT_EQ(Drag(), record_->stoppingDrag);
     EXPECT_EQ(LevelControl::checkpointCounter, checkpoint + 1);
-    Run(1.0);  // the gas still held, the stopping drag holds the vehicle to a crawl
-    EXPECT_LT(PlayerSpeed(), kCrawl);
-    EXPECT_LT(LetGoUntilAtRest(Key::W), kFewSeconds);
-    EXPECT_FLOAT_EQ(Drag(), kReleasedDrag);
-    Press(Key::W);
-    Step(2);
+    Run(1.0);  // the gas still held: the gate's stop ends at once and the car drives on
     EXPECT_FLOAT_EQ(Drag(), kDrivingDrag);
+    EXPECT_GT(PlayerSpeed(), kDrivingOn);
     if (checkpoint == 2) {
       EXPECT_EQ(store().GetInt(S::numOfCoins), 100) << "the coin between checkpoints 1 and 2";
       EXPECT_FALSE(coin->activeSelf()) << "animated away a second after the pick-up";
@@ -124,7 +122,7 @@ TEST_F(TownStreets, DrivingTheMainStreetToTheGarageShowsEveryTagsEffect) {
       << "never reached the garage; the vehicle is at z " << Where().z;
   EXPECT_FLOAT_EQ(Drag(), record_->stoppingDrag);
   Run(1.0);
-  EXPECT_LT(PlayerSpeed(), kCrawl) << "only the drag stops it: the gas is still held";
+  EXPECT_LT(PlayerSpeed(), kCrawl) << "the completion holds it, though the gas is still held";
   EXPECT_LT(LetGoUntilAtRest(Key::W), kFewSeconds);
   EXPECT_NEAR(Where().x, 2.5f, 1.5f) << "it stayed in its lane";
 
@@ -139,8 +137,6 @@ TEST_F(TownStreets, SteeringOffTheRoadIntoThePitFailsTheMission) {
   Open(/*withHud=*/true);
   Press(Key::W);
   ASSERT_TRUE(RunUntilEvent("MissionCollider.OnEnteredCheckpoint", 30.0));
-  LetGoUntilAtRest(Key::W);
-  Press(Key::W);
   ASSERT_TRUE(RunUntil([&] { return Where().z > 78.0f; }, 20.0));
   Press(Key::A);  // across the left lane and the pavement
   ASSERT_TRUE(RunUntilEvent("MissionCollider.OnMissionFailed", 10.0))
@@ -153,9 +149,31 @@ TEST_F(TownStreets, SteeringOffTheRoadIntoThePitFailsTheMission) {
   EXPECT_EQ(EventCount("MissionCollider.OnMissionCompleted"), 0);
 }
 
-// With no interface to freeze the vehicle, the player can drive through each volume again.
+// A gate's stop holds a vehicle that coasts in with the gas let go, until the gas is
+// pressed again.
+TEST_F(TownStreets, AGateStopsACarCoastingInUntilTheGasIsPressedAgain) {
+  Open(/*withHud=*/true);
+  Press(Key::W);
+  ASSERT_TRUE(RunUntil([&] { return Where().z > kFirstGateZ - 12.0f; }, 20.0));
+  Release(Key::W);
+  ASSERT_TRUE(RunUntilEvent("MissionCollider.OnEnteredCheckpoint", 10.0))
+      << "it stopped short, at z " << Where().z;
+  Step();
+  EXPECT_FLOAT_EQ(Drag(), record_->stoppingDrag);
+  EXPECT_TRUE(RunUntil([&] { return PlayerSpeed() < kAtRest; }, kFewSeconds))
+      << "still moving at " << PlayerSpeed() << " m/s";
+  Press(Key::W);
+  Step(2);
+  EXPECT_FLOAT_EQ(Drag(), kDrivingDrag);
+  Run(2.0);
+  EXPECT_GT(PlayerSpeed(), kDrivingOn);
+}
+
+// With the interface's hold on the controls off (the completion and failure panels would
+// hide them), the player can drive through each volume again.
 TEST_F(TownStreets, RetiredVolumesIgnoreASecondEntryAndCheckpointsCountOnlyToFour) {
   Open(/*withHud=*/false);
+  if (auto* gate = world().FindObjectOfType<DriveInputGate>()) gate->SetEnabled(false);
   const struct {
     const char* event;
     glm::vec3 before;  // where the run-up starts

@@ -62,6 +62,7 @@ const TagCase kCases[] = {
 
 constexpr glm::vec3 kStart{60.0f, 0.6f, 0.0f};  // on the grass east of the town
 constexpr float kVolumeZ = 9.0f;
+constexpr float kCoastFrom = 4.0f;  // m of z where the run-up ends, short of the volume
 
 class TagDispatch : public test::WorldTest, public ::testing::WithParamInterface<TagCase> {
  protected:
@@ -83,8 +84,9 @@ class TagDispatch : public test::WorldTest, public ::testing::WithParamInterface
     box->isTrigger = true;
   }
 
-  /// Stands the vehicle at the start and drives it with W until it is past the volume or
-  /// `event` has been raised `count` times.
+  /// Stands the vehicle at the start, runs it up with W and lets go, so that it coasts into
+  /// the volume with no pedal held (a held pedal ends a stop at once); runs until `event` has
+  /// been raised `count` times, or the vehicle is past the volume or at rest.
   void DriveThrough(const char* event, int count) {
     rc::Rigidbody* body = PlayerBody();
     body->SetPosition(kStart);
@@ -93,10 +95,13 @@ class TagDispatch : public test::WorldTest, public ::testing::WithParamInterface
     body->SetAngularVelocity(glm::vec3(0.0f));
     Run(0.3);
     Press(Key::W);
+    RunUntil([&] { return Player()->transform().Position().z > kCoastFrom; }, 8.0);
+    Release(Key::W);
+    Step(2);
     RunUntil(
         [&] {
           return (event && EventCount(event) >= count) ||
-                 Player()->transform().Position().z > kVolumeZ + 6.0f;
+                 Player()->transform().Position().z > kVolumeZ + 6.0f || PlayerSpeed() < 0.05f;
         },
         8.0);
     Step();  // the same frame's dispatch has finished
@@ -138,7 +143,7 @@ TEST_P(TagDispatch, AppliesItsEffectAndRetiresAsItsTagSays) {
       EXPECT_FLOAT_EQ(controller_->maximumSpeed, 5.0f);
       break;
     case Drag::Untouched:
-      EXPECT_FLOAT_EQ(PlayerBody()->drag, 0.01f) << "as the gas press left it";
+      EXPECT_FLOAT_EQ(PlayerBody()->drag, 2.0f) << "as letting go of the gas left it";
       break;
   }
   EXPECT_EQ(SkidSourceOn(), !c.skidOff);
@@ -158,7 +163,6 @@ TEST_P(TagDispatch, AppliesItsEffectAndRetiresAsItsTagSays) {
   EXPECT_EQ(volume_->activeSelf(), c.retires != Retires::Object);
   EXPECT_EQ(collider->enabled(), c.retires != Retires::Collider);
 
-  Release(Key::W);
   Run(0.5);
   DriveThrough(c.event, 2);
   if (c.event) {

@@ -242,6 +242,11 @@ void VehicleController::Update() {
 }
 
 void VehicleController::ReadPlayerInputs() {
+  if (!playerInputsEnabled_) {
+    gas = brake = steer = 0.0f;
+    handbrake = boost = false;
+    return;
+  }
   const InputState& state = Input::State();
   const DriverInputs keys = ReadDriverInputs(state, PlayerBindings());
   const MobileDriveInputs screen = MobileControls::Read(state.MousePosition().x);

@@ -108,6 +108,11 @@ class VehicleController : public Behaviour {
   static void SetActivePlayerVehicle(VehicleController* vehicle);
   /// Keys and pad controls of the player's driver inputs (defaults: W/A/S/D, arrows, pads).
   static DriverBindings& PlayerBindings();
+  /// Whether the player's inputs reach the player's vehicle (default true). While they do
+  /// not — a menu or a panel has the player's attention — it is driven with no gas, brake,
+  /// steering, handbrake or boost.
+  static bool PlayerInputsEnabled() { return playerInputsEnabled_; }
+  static void SetPlayerInputsEnabled(bool enabled) { playerInputsEnabled_ = enabled; }
   static MobileControlMode mobileControlMode() { return MobileControls::Mode(); }
   static void SetMobileControlMode(MobileControlMode mode) { MobileControls::SetMode(mode); }
 
@@ -161,6 +166,7 @@ class VehicleController : public Behaviour {
   bool reversing_ = false;
   Ref<AudioSource> idle_, low_, high_, skid_;
   static Ref<VehicleController> active_;
+  static inline bool playerInputsEnabled_ = true;
 };
 
 }  // namespace rc
