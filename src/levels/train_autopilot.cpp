@@ -7,6 +7,9 @@
 //       (without `until`, the step ends once the slider is there);
 //   train_handbrake SECONDS
 //       holds Space (the handbrake) for SECONDS.
+//
+// Scenarios read the train's throttle as TrainManager.Speed, .slidervalueset, .x and
+// .HandBrakedown (expect_field).
 
 #include <fmt/format.h>
 
@@ -14,7 +17,9 @@
 #include <cstdlib>
 
 #include "core/tool_inputs.h"
+#include "levels/train_manager.h"
 #include "platform/scenario/actions.h"
+#include "platform/scenario/probes.h"
 
 namespace roadcrew {
 namespace {
@@ -89,6 +94,14 @@ class TrainHandbrake : public rc::ScenarioAction {
  private:
   double seconds_;
 };
+
+[[maybe_unused]] const bool probesRegistered = [] {
+  rc::Probes::RegisterNumber("TrainManager.Speed", &TrainManager::Speed);
+  rc::Probes::RegisterNumber("TrainManager.slidervalueset", &TrainManager::slidervalueset);
+  rc::Probes::RegisterNumber("TrainManager.x", &TrainManager::x);
+  rc::Probes::RegisterNumber("TrainManager.HandBrakedown", &TrainManager::HandBrakedown);
+  return true;
+}();
 
 [[maybe_unused]] const bool throttleRegistered = rc::ScenarioActions::Register(
     "train_throttle", {2, 2, "train_throttle TRAIN LEVEL [until EVENT] [timeout S]"},

@@ -222,6 +222,8 @@ const PlayerScript kPlayerScripts[] = {
     {"off_the_road.txt", 1},
     {"tow_with_the_keys.txt", 3},
     {"tow_with_a_pad.txt", 2},
+    {"train_and_crane_by_hand.txt", 6},
+    {"train_and_crane_with_a_pad.txt", 7},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};
