@@ -43,15 +43,38 @@ class DryPort : public test::WorldTest {
   }
   /// Played straight in, the train at full throttle to its stop; then the level hands the
   /// crane its work as the truck's arrival at its spot would.
-  void CraneAtWork() {
-    OpenLevel(kDryPort, false);
+  void CraneAtWork(int level = kDryPort) {
+    OpenLevel(level, false);
     Run(2.5);
     Train().SetSliderValue(Train().maxSpeed);
-    ASSERT_TRUE(RunUntilEvent("TrainStopTrigger.OnEnteredTrainStop", 90.0));
+    const char* stopped = "TrainStopTrigger.OnEnteredTrainStop";
+    ASSERT_TRUE(RunUntilEvent(stopped, 90.0, EventCount(stopped) + 1));
     Run(3.0);
     Level().StartCraneWork();
     Run(5.0);
     ASSERT_TRUE(Crane().joystick && Crane().joystick->gameObject().activeInHierarchy());
+  }
+  /// The crane turned straight toward the car, its arm where it stands, and the pick pressed.
+  void PickTheCar() {
+    MobileCraneController& crane = Crane();
+    rc::Transform& upper = crane.rotatingObj->transform();
+    glm::vec3 toCar = crane.cargocarcenterCube->transform().Position() - upper.Position();
+    toCar.y = 0.0f;
+    upper.SetRotation(rc::EulerToQuat({0.0f, glm::degrees(std::atan2(toCar.x, toCar.z)), 0.0f}));
+    ASSERT_TRUE(RunUntil([&] { return crane.isHitWithAccidentedCar; }, 2.0))
+        << "the ray never found the car";
+    Click(kCranePick);
+  }
+  /// The crane in its drop pose over the wagon, and the drop pressed.
+  void DropTheCar() {
+    MobileCraneController& crane = Crane();
+    crane.rotatingObj->transform().SetLocalEulerAngles({0.0f, crane.rotatingObjYRot, 0.0f});
+    glm::vec3 arm = crane.thirdArm->transform().LocalPosition();
+    arm.z = crane.thirdArmZPos;
+    crane.thirdArm->transform().SetLocalPosition(arm);
+    ASSERT_TRUE(RunUntil([&] { return crane.isHitWithCarDropTrain; }, 2.0))
+        << "the ray never found the wagon's loading target";
+    Click(kCranePick);
   }
 };
 
@@ -183,20 +206,9 @@ TEST_F(DryPort, ALoadingTargetThereBeforeThePickArmsTheDropAtOnce) {
 TEST_F(DryPort, TheDropWaitsInScaledTimeSoAPauseHoldsItBeforeTheMissionCompletes) {
   CraneAtWork();
   MobileCraneController& crane = Crane();
-  // Straight over the car, then over the wagon, as a player aims.
-  crane.rotatingObj->transform().SetRotation(
-      rc::EulerToQuat({0.0f, 120.0f, 0.0f}));  // the car stands at 120 degrees from the pivot
-  Step(2);
-  ASSERT_TRUE(RunUntil([&] { return crane.isHitWithAccidentedCar; }, 10.0))
-      << "the ray never found the car";
-  Click(kCranePick);
+  PickTheCar();
   ASSERT_TRUE(RunUntilEvent("MobileCraneController.OnCargoCarPicked", 10.0));
-  crane.rotatingObj->transform().SetLocalEulerAngles({0.0f, crane.rotatingObjYRot, 0.0f});
-  glm::vec3 arm = crane.thirdArm->transform().LocalPosition();
-  arm.z = crane.thirdArmZPos;
-  crane.thirdArm->transform().SetLocalPosition(arm);
-  ASSERT_TRUE(RunUntil([&] { return crane.isHitWithCarDropTrain; }, 5.0));
-  Click(kCranePick);
+  DropTheCar();
   ASSERT_TRUE(RunUntilEvent("MobileCraneController.OnCargoCarDropped", 10.0));
   rc::Time::SetTimeScale(0.0f);
   Run(5.0);
@@ -206,6 +218,36 @@ TEST_F(DryPort, TheDropWaitsInScaledTimeSoAPauseHoldsItBeforeTheMissionCompletes
   ASSERT_TRUE(RunUntilEvent("GameplayUIController.OnMissionComplete", 3.0));
   EXPECT_GT(Train().Speed, 9.0f) << "the train leaves with the car";
   EXPECT_TRUE(crane.cargoCar->transform().IsChildOf(Level().trainTrailer->transform()));
+}
+
+// In both places the magnet comes down on the middle of the car's roof, and the car comes to
+// rest on the middle of the wagon's deck, in line with the track.
+TEST_F(DryPort, TheMagnetMeetsTheRoofAndTheCarLandsInLineOnTheDeck) {
+  for (int level : {kDryPort, kDryPort + 1}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    CraneAtWork(level);
+    if (HasFatalFailure()) return;
+    MobileCraneController& crane = Crane();
+    rc::Transform& car = crane.cargoCar->transform();
+    const glm::vec3 roof = crane.cargocarcenterCube->transform().Position();
+    PickTheCar();
+    ASSERT_TRUE(RunUntil([&] { return car.IsChildOf(crane.magnet->transform()); }, 5.0));
+    const glm::vec3 magnet = crane.magnet->transform().Position();
+    EXPECT_NEAR(magnet.x, roof.x, 0.1f);
+    EXPECT_NEAR(magnet.z, roof.z, 0.1f);
+    EXPECT_NEAR(magnet.y - 0.35f, car.Position().y + 1.5f, 0.1f) << "the face on the roof";
+    const char* picked = "MobileCraneController.OnCargoCarPicked";
+    ASSERT_TRUE(RunUntilEvent(picked, 10.0, EventCount(picked) + 1));
+    DropTheCar();
+    const char* dropped = "MobileCraneController.OnCargoCarDropped";
+    ASSERT_TRUE(RunUntilEvent(dropped, 10.0, EventCount(dropped) + 1));
+    const rc::Transform& wagon = Level().trainTrailer->transform();
+    const glm::vec3 onDeck = glm::inverse(wagon.LocalToWorld()) * glm::vec4(car.Position(), 1.0f);
+    EXPECT_NEAR(onDeck.x, 0.0f, 0.15f) << "across the deck";
+    EXPECT_NEAR(onDeck.z, 0.0f, 1.0f) << "along the deck";
+    EXPECT_NEAR(onDeck.y, 1.3f, 0.1f) << "on the deck";
+    EXPECT_GT(std::abs(glm::dot(car.Forward(), wagon.Forward())), 0.999f) << "in line";
+  }
 }
 
 }  // namespace

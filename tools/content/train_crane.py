@@ -24,7 +24,7 @@ CAR_HEIGHT = 1.5  # m, the cargo car's roof
 # 0.655 m above the ground, as the level script places it.
 CRANE_ROOT_Y = 0.655
 UPPER_AT = (0.0, 1.9, -1.5)  # turntable centre: the upper body's pivot
-BOOM_AT_Y = 0.8  # boom pivot above the turntable
+BOOM_AT = (0.0, 0.8, 0.6)  # boom pivot on the turntable
 BOOM_PITCH = 25.0  # degrees above the horizon
 ARM_LENGTH = 8.0  # m from the sliding arm's root to its head
 ARM_MIN, ARM_MAX = -1.0, 6.0  # m, the arm's local z limits
@@ -38,8 +38,8 @@ def crane_head(arm_z):
     """Radius from the pivot and height above the ground of the arm's head at `arm_z`."""
     reach = arm_z + ARM_LENGTH
     pitch = math.radians(BOOM_PITCH)
-    pivot_y = CRANE_ROOT_Y + UPPER_AT[1] + BOOM_AT_Y
-    return reach * math.cos(pitch), pivot_y + reach * math.sin(pitch)
+    pivot_y = CRANE_ROOT_Y + UPPER_AT[1] + BOOM_AT[1]
+    return BOOM_AT[2] + reach * math.cos(pitch), pivot_y + reach * math.sin(pitch)
 
 
 def yaw_towards(dx, dz):
@@ -285,7 +285,7 @@ def loading_crane(level, site, drop):
     arm = node("ThirdArm", position=(0, 0, PICK_ARM_Z), children=[
         box("Section", (0, 0, ARM_LENGTH / 2 + 0.5), (0.45, 0.45, ARM_LENGTH - 1.0), yellow),
         head])
-    boom = node("Boom", position=(0, BOOM_AT_Y, 0.6), rotation=(-BOOM_PITCH, 0, 0), children=[
+    boom = node("Boom", position=BOOM_AT, rotation=(-BOOM_PITCH, 0, 0), children=[
         box("Base", (0, 0, 3.2), (0.75, 0.75, 7.0), red), arm])
     upper = node("Upper", position=UPPER_AT, children=[
         cylinder("Turntable", (0, 0, 0), 2.2, 0.4, dark),
@@ -376,7 +376,7 @@ class Site:
         wx, wz = self.wagon_stop()
         upper = yaw_towards(wx - px, wz - pz) - self.crane_yaw
         radius = math.hypot(wx - px, wz - pz)
-        arm = radius / math.cos(math.radians(BOOM_PITCH)) - ARM_LENGTH
+        arm = (radius - BOOM_AT[2]) / math.cos(math.radians(BOOM_PITCH)) - ARM_LENGTH
         assert ARM_MIN <= arm <= ARM_MAX, "the wagon is out of the crane's reach"
         _, head_y = crane_head(arm)
         wire = head_y - MAGNET_DEPTH - (DECK_TOP + CAR_HEIGHT + self.hang_gap())
