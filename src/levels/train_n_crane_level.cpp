@@ -38,12 +38,23 @@ void TrainNCraneLevel::OnEnable() {
   HudEvents::OnPlayClicked.Add(this, &TrainNCraneLevel::LevelStarted);
   TrainStopTrigger::OnEnteredTrainStop.Add(this, &TrainNCraneLevel::OnTrainStopped);
   MissionCollider::OnEnteredCraneCarPickTrigger.Add(this, &TrainNCraneLevel::StartCraneWork);
+  MobileCraneController::OnCargoCarPicked.Add(this, &TrainNCraneLevel::OnCargoCarPicked);
 }
 
 void TrainNCraneLevel::OnDisable() {
   HudEvents::OnPlayClicked.Remove(this, &TrainNCraneLevel::LevelStarted);
   TrainStopTrigger::OnEnteredTrainStop.Remove(this, &TrainNCraneLevel::OnTrainStopped);
   MissionCollider::OnEnteredCraneCarPickTrigger.Remove(this, &TrainNCraneLevel::StartCraneWork);
+  MobileCraneController::OnCargoCarPicked.Remove(this, &TrainNCraneLevel::OnCargoCarPicked);
+}
+
+void TrainNCraneLevel::ShowObjective(const std::string& text) {
+  Hud* hud = context_ ? context_->hud() : nullptr;
+  if (hud && !text.empty()) hud->ShowGenericObjective(text, kObjectiveShowMs, kObjectiveHideMs);
+}
+
+void TrainNCraneLevel::OnCargoCarPicked() {
+  ShowObjective(dropObjective);
 }
 
 void TrainNCraneLevel::OnMissionContext(MissionContext& context) {
@@ -114,9 +125,7 @@ void TrainNCraneLevel::LevelStarted() {
   if (!driveCanvas && context_) driveCanvas = context_->driveCanvas;
   rc::SetActive(driveCanvas, false);
   ShowTrainView();
-  if (Hud* hud = context_ ? context_->hud() : nullptr) {
-    hud->ShowGenericObjective(trainObjective, kObjectiveShowMs, kObjectiveHideMs);
-  }
+  ShowObjective(trainObjective);
 }
 
 void TrainNCraneLevel::OnTrainStopped() {
@@ -199,6 +208,7 @@ rc::Sequence TrainNCraneLevel::CraneWork() {
   if (playerAnimator) playerAnimator->Play("CraneSetPlatform");
   co_await rc::Delay(kPlatformSetMs);
   if (MobileCraneController* crane = Crane()) crane->StartWork();
+  ShowObjective(craneObjective);
 }
 
 rc::Sequence TrainNCraneLevel::MoveCamera(rc::Ref<rc::GameObject> marker, double wait) {
@@ -235,6 +245,8 @@ void TrainNCraneLevel::Describe(rc::TypeBuilder<TrainNCraneLevel>& t) {
       .Field("truckCameraDistance", &L::truckCameraDistance)
       .Field("truckCameraHeight", &L::truckCameraHeight)
       .Field("trainObjective", &L::trainObjective)
+      .Field("craneObjective", &L::craneObjective)
+      .Field("dropObjective", &L::dropObjective)
       .Operation("LevelStarted", &L::LevelStarted)
       .Operation("OnTrainStopped", &L::OnTrainStopped)
       .Operation("StartCraneWork", &L::StartCraneWork);

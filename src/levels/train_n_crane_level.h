@@ -46,6 +46,9 @@ class TrainNCraneLevel : public rc::Behaviour, public MissionContextUser, public
   float truckCameraHeight = 5.5f;
   /// The objective shown when the train sets off.
   std::string trainObjective = "Drive the train to the dry port";
+  /// The objectives shown when the crane is ready, and when the car hangs on its magnet.
+  std::string craneObjective;
+  std::string dropObjective;
   rc::Ref<rc::GameObject> player;
   rc::Ref<rc::GameObject> driveCamera;
   rc::Ref<rc::GameObject> driveCanvas;
@@ -63,6 +66,7 @@ class TrainNCraneLevel : public rc::Behaviour, public MissionContextUser, public
   void LevelStarted();
   void OnTrainStopped();
   void StartCraneWork();
+  void OnCargoCarPicked();
 
   // --- the crane's work site -----------------------------------------------------------
   rc::GameObject* CutsceneCamera() const override { return cutsceneCamera.Get(); }
@@ -77,6 +81,7 @@ class TrainNCraneLevel : public rc::Behaviour, public MissionContextUser, public
   MobileCraneController* Crane() const;
   void ShowTrainView();
   void MovePauseButton(rc::GameObject* under);
+  void ShowObjective(const std::string& text);
   rc::Sequence StartLevel();
   rc::Sequence TrainStopped();
   rc::Sequence CraneWork();

@@ -7,6 +7,7 @@
 #include "core/tool_inputs.h"
 #include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
+#include "platform/ui/graphic.h"
 #include "vehicles/rig_math.h"
 
 namespace roadcrew {
@@ -144,9 +145,12 @@ void MobileCraneController::ShowTheAim(bool shown, const glm::vec3& end) {
   line->SetPositions({T(raycastObj).Position(), end});
 }
 
-void MobileCraneController::ArmButton(Armed armed) {
+void MobileCraneController::ArmButton(Armed armed, const std::string& label) {
   // Hiding the joystick lets go of it, so it reads nothing until it is shown again.
   if (joystick) joystick->gameObject().SetActive(false);
+  if (pickDropButton) {
+    if (auto* text = pickDropButton->GetComponentInChildren<rc::Text>(true)) text->SetText(label);
+  }
   rc::SetActive(pickDropButton, true);
   armed_ = armed;
 }
@@ -159,14 +163,14 @@ void MobileCraneController::SetMarkerColour(const rc::Color& colour) {
 
 void MobileCraneController::HandleCarHit() {
   spdlog::info("Raycast hit collider with tag AccidentedCar");
-  ArmButton(Armed::Pick);
+  ArmButton(Armed::Pick, pickText);
   SetMarkerColour(greenSprite);
   rc::SetActive(carPickGreen, false);
 }
 
 void MobileCraneController::HandleTrainHit() {
   spdlog::info("Raycast hit collider with tag CarDropTrain");
-  ArmButton(Armed::Drop);
+  ArmButton(Armed::Drop, dropText);
   SetMarkerColour(squareGreen);
   rc::SetActive(trainGreen, false);
 }
@@ -363,6 +367,8 @@ void MobileCraneController::Describe(rc::TypeBuilder<MobileCraneController>& t) 
       .Field("wireParentYScale", &C::wireParentYScale)
       .Field("pickArmZ", &C::pickArmZ)
       .Field("pickWireYScale", &C::pickWireYScale)
+      .Field("pickText", &C::pickText)
+      .Field("dropText", &C::dropText)
       .Operation("OnPickButtonClicked", &C::OnPickButtonClicked)
       .Operation("OnPickButtonClickedCarDrop", &C::OnPickButtonClickedCarDrop);
 }

@@ -15,6 +15,8 @@
 // camera and its markers, the wagon, its loading target, the train), found on
 // the crane's parent.
 
+#include <string>
+
 #include "core/tool.h"
 #include "platform/physics/components.h"
 #include "platform/physics/physics_service.h"
@@ -68,6 +70,8 @@ class MobileCraneController : public Tool {
   float wireParentYScale = 1.0f;     ///< m of wire in the drop pose
   float pickArmZ = 0.197f;           ///< m, the arm's local z while picking
   float pickWireYScale = 4.926669f;  ///< m of wire let down to the car
+  std::string pickText = "PICK";     ///< the pick button's label while it picks ...
+  std::string dropText = "DROP";     ///< ... and while it drops
   rc::Ref<rc::Joystick> joystick;
   rc::Ref<rc::GameObject> pickDropButton;
   bool giveInput = true;
@@ -104,7 +108,7 @@ class MobileCraneController : public Tool {
   void ShowTheAim(bool shown, const glm::vec3& end);
   void HandleCarHit();
   void HandleTrainHit();
-  void ArmButton(Armed armed);
+  void ArmButton(Armed armed, const std::string& label);
   void SetMarkerColour(const rc::Color& colour);
   rc::Sequence CraneOp();
   rc::Sequence CarDropOp();

@@ -311,7 +311,8 @@ def loading_crane(level, site, drop):
         "greenSprite": "#33E65A", "squareWhite": "#FFFFFF", "squareGreen": "#00E676",
         "magnetYRot": drop["magnet"], "thirdArmZPos": drop["arm"],
         "rotatingObjYRot": drop["upper"], "wireParentYScale": drop["wire"],
-        "pickArmZ": PICK_ARM_Z, "pickWireYScale": PICK_WIRE}
+        "pickArmZ": PICK_ARM_Z, "pickWireYScale": PICK_WIRE,
+        "pickText": "PICK  E", "dropText": "DROP  E"}
     return node("LoadingCrane", active=False,
                 position=(site.crane[0], CRANE_ROOT_Y, site.crane[2]),
                 rotation=(0, site.crane_yaw, 0), components=[
@@ -428,7 +429,9 @@ def level(site, scenery, autopilot):
          "cutsceneCamPosCarDrop": "./CameraMarkers/CutsceneCamPosCarDrop",
          "finalCutsceneCamPos": "./CameraMarkers/FinalCutsceneCamPos",
          "craneSpot": "./CraneSpot",
-         "trainObjective": site.objective},
+         "trainObjective": site.objective,
+         "craneObjective": "Swing the crane over the car and pick it up!",
+         "dropObjective": "Set the car down on the train's flat wagon!"},
         {"type": "SkyLook", "sky": site.sky},
         {"type": "AutopilotRoute", "steps": autopilot}],
         children=[node("SpawnPoint", position=(site.spawn[0], 0.8, site.spawn[2])), menu,
