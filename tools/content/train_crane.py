@@ -19,6 +19,7 @@ WAGON_LENGTH = 10.0  # m, locomotive and wagons alike
 WAGON_GAP = 1.0  # m between them
 DECK_TOP = 1.3  # m, top of the flat wagon's deck above the rails' foot
 CAR_HEIGHT = 1.5  # m, the cargo car's roof
+START_DISTANCE = 2 * (WAGON_LENGTH + WAGON_GAP) + 8  # m along the track: the engine at the start
 
 # The loading crane, in its own frame (origin on the axle line, +z forward). Its root stands
 # 0.655 m above the ground, as the level script places it.
@@ -100,6 +101,20 @@ def even_points(curve, step):
 # --- the pieces ---------------------------------------------------------------------------
 
 
+def train_start(points):
+    """Where the engine stands when the level opens, and its heading in degrees."""
+    along = START_DISTANCE
+    curve = catmull_rom(points)
+    for a, b in zip(curve, curve[1:]):
+        seg = math.dist(a, b)
+        if along <= seg:
+            f = along / seg
+            return (tuple(p + (q - p) * f for p, q in zip(a, b)),
+                    yaw_towards(b[0] - a[0], b[2] - a[2]))
+        along -= seg
+    return curve[-1], 0.0
+
+
 def track(points):
     """The rails and sleepers along the curve, and the curve the train follows."""
     curve = catmull_rom(points)
@@ -164,7 +179,7 @@ def locomotive(level):
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "center": [0, 2.0, 0], "size": [2.8, 3.6, WAGON_LENGTH]},
         {"type": "SplineFollower", "spline": level + "/Track/Spline", "speed": 0,
-         "distance": 2 * (WAGON_LENGTH + WAGON_GAP) + 8,
+         "distance": START_DISTANCE,
          "followers": [level + "/Train/FlatWagon", level + "/Train/BoxWagon"]},
         {"type": "ToolInputs", "throttleRate": 0.25},
         {"type": "TrainManager", "controls": "ui/tools/TrainControls",
@@ -403,9 +418,14 @@ def level(site, scenery, autopilot):
     cargo = site.cargo_position()
     # The truck's nose reaches the volume with the truck over the crane's spot.
     spot = (site.crane[0], 0, site.crane[2] + 6.5)
-    menu = node("MenuCamera", position=(wx - 12, 6, site.spawn[2] - 14), active=False, components=[
-        {"type": "LookAtConstraint", "constraintActive": True},
-        {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 900}])
+    # The menu shows the train where it waits at the start of its track.
+    start, heading = train_start(site.track)
+    side = math.radians(heading - 60)
+    eye = (start[0] + 16 * math.sin(side), 7.0, start[2] + 16 * math.cos(side))
+    menu = node("MenuCamera", position=eye, rotation=look(eye, (start[0], 1.5, start[2])),
+                active=False, components=[
+                    {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3,
+                     "farClipPlane": 900}])
     markers = node("CameraMarkers", children=[
         marker("CraneCamPos", (site.spawn[0] + 3, 6.0, site.spawn[2] - 12),
                (site.spawn[0], 1.0, site.spawn[2] + 6)),
