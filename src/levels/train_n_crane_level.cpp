@@ -103,7 +103,10 @@ rc::Sequence TrainNCraneLevel::StartLevel() {
   rc::SetActive(player, false);
   driveCanvas = context_->driveCanvas;
   if (mobileCraneStatic) playerAnimator = mobileCraneStatic->GetComponent<rc::Animator>();
-  if (rc::Prefs::GetInt(StaticVariables::comingFromSpash) == 0) ShowTrainView();
+  if (rc::Prefs::GetInt(StaticVariables::comingFromSpash) != 0) co_return;
+  // Played straight in (after Next or Replay) no Play comes to show the objective.
+  ShowTrainView();
+  ShowObjective(trainObjective);
 }
 
 void TrainNCraneLevel::ShowTrainView() {

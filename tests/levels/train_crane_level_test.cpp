@@ -86,6 +86,10 @@ TEST_F(DryPort, PlayedStraightInTheTrainViewComesTwoSecondsInWithTheKeysOnTheTra
   EXPECT_TRUE(TrainViewShown());
   EXPECT_EQ(ToolInputs::Player(), &TrainRecord());
   EXPECT_FALSE(Level().player->activeSelf()) << "the crane truck waits until the train stops";
+  Run(0.6);
+  rc::GameObject* banner = world().Find("HUD/ObjectivePanel/Banner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->activeInHierarchy()) << "the train's objective shows";
 }
 
 TEST_F(DryPort, OpenedOnItsMenuTheTrainViewWaitsForPlay) {
