@@ -24,6 +24,7 @@ void CarComponents::Describe(rc::TypeBuilder<CarComponents>& t) {
       .Field("busPassenger", &C::busPassenger)
       .Field("busPassengerSittingPos1", &C::busPassengerSittingPos1)
       .Field("busPassengerSittingPositions", &C::busPassengerSittingPositions)
+      .Field("fireTruckWaterTrigger", &C::fireTruckWaterTrigger)
       .Field("stoppingDrag", &C::stoppingDrag)
       .Field("specificAudioSource", &C::specificAudioSource)
       .Field("pathCurve", &C::pathCurve)

@@ -42,6 +42,8 @@ class CarComponents : public rc::Behaviour {
   rc::Ref<rc::GameObject> busPassenger;
   rc::Ref<rc::GameObject> busPassengerSittingPos1;
   std::vector<rc::Ref<rc::GameObject>> busPassengerSittingPositions;
+  /// A fire truck's water volume (the object carrying its FireTruckWaterTrigger).
+  rc::Ref<rc::GameObject> fireTruckWaterTrigger;
   /// Rigid-body drag used to halt this vehicle at mission points.
   float stoppingDrag = 5.0f;
   rc::Ref<rc::GameObject> specificAudioSource;

@@ -7,6 +7,7 @@ forks, beds, ladders) stay objects of their own under the names their tools look
 """
 
 import bodies as B
+import fire
 import meshes as M
 from parts import BLACK, CHROME, GLASS
 from shapes import AXIS_X, AXIS_Z, box, cylinder, instance, node, sphere
@@ -480,6 +481,9 @@ def fire_truck():
     ladder += [box("Rung%d" % i, (0, 0, -2.9 + i * 0.5), (0.7, 0.05, 0.05), "#E0E0E0")
                for i in range(12)]
     v.extra(node("Ladder", position=(0, 2.95, -0.2), rotation=(-3, 0, 0), children=ladder))
+    # The water nozzle (mount, nozzle, jet and water volume) and its controller, in fire.py.
+    v.tool(instance("vehicles/parts/FireNozzle", name="FireNozzle", position=(0, 2.85, -2.6)))
+    v.field("fireTruckWaterTrigger", fire.WATER_VOLUME)
     # The water jet's own sound; the fire-truck level loads the shower clip into it.
     v.extra(node("WaterAudioSource", position=(0, 1.2, -3.8), components=[
         {"type": "AudioSource", "loop": True}]), "specificAudioSource")

@@ -14,10 +14,12 @@ struct NamedPreset {
   EmitterParams (*make)();
 };
 
-constexpr std::array<NamedPreset, 4> kPresets{{
+constexpr std::array<NamedPreset, 6> kPresets{{
     {"smoke", smokePreset},
     {"sparks", sparksPreset},
     {"water", waterJetPreset},
+    {"fire", firePreset},
+    {"steam", steamPreset},
     {"confetti", confettiPreset},
 }};
 
@@ -26,7 +28,8 @@ bool checkPreset(const std::string& name, std::string& error) {
   for (const NamedPreset& p : kPresets) {
     if (name == p.name) return true;
   }
-  error = "unknown particle preset '" + name + "' (known: smoke, sparks, water, confetti)";
+  error =
+      "unknown particle preset '" + name + "' (known: smoke, sparks, water, fire, steam, confetti)";
   return false;
 }
 

@@ -68,6 +68,51 @@ EmitterParams waterJetPreset() {
   return p;
 }
 
+EmitterParams firePreset() {
+  EmitterParams p;
+  p.rate = 70.0f;
+  p.lifetimeMin = 0.45f;
+  p.lifetimeMax = 0.9f;
+  p.speedMin = 0.8f;
+  p.speedMax = 1.8f;
+  p.spreadDegrees = 12.0f;
+  p.gravity = {0.0f, 2.5f, 0.0f};
+  p.drag = 0.6f;
+  p.startSize = 0.9f;
+  p.endSize = 0.25f;
+  p.startColor = {1.0f, 0.78f, 0.3f, 0.9f};
+  p.endColor = {0.9f, 0.2f, 0.03f, 0.0f};
+  p.spinMin = -1.5f;
+  p.spinMax = 1.5f;
+  p.shape = EmitterShape::Disc;
+  p.shapeRadius = 0.5f;
+  p.maxParticles = 90;
+  p.additive = true;
+  return p;
+}
+
+EmitterParams steamPreset() {
+  EmitterParams p;
+  p.rate = 16.0f;
+  p.lifetimeMin = 1.8f;
+  p.lifetimeMax = 3.0f;
+  p.speedMin = 1.0f;
+  p.speedMax = 1.8f;
+  p.spreadDegrees = 25.0f;
+  p.gravity = {0.0f, 0.4f, 0.0f};
+  p.drag = 0.5f;
+  p.startSize = 0.5f;
+  p.endSize = 2.6f;
+  p.startColor = {0.95f, 0.96f, 0.98f, 0.6f};
+  p.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+  p.spinMin = -0.4f;
+  p.spinMax = 0.4f;
+  p.shape = EmitterShape::Disc;
+  p.shapeRadius = 0.6f;
+  p.maxParticles = 70;
+  return p;
+}
+
 EmitterParams confettiPreset() {
   EmitterParams p;
   p.rate = 0.0f;

@@ -53,6 +53,8 @@ struct EmitterParams {
 EmitterParams smokePreset();
 EmitterParams sparksPreset();
 EmitterParams waterJetPreset();
+EmitterParams firePreset();   ///< flames licking up from a disc, adding light
+EmitterParams steamPreset();  ///< white clouds rising and spreading
 EmitterParams confettiPreset();
 
 struct Particle {
