@@ -12,6 +12,11 @@
 //                          telescopic arm, the aiming ray and its marker, the pick onto the
 //                          magnet and the drop onto the wagon; what it needs of its level is
 //                          a CraneWorkSite; its autopilot action is crane_autopilot.cpp
+//   FireTruckController    the fire truck's water nozzle: the mount turns, the nozzle tilts;
+//                          WaterJet follows the water's arc to where it lands and carries
+//                          the FireTruckWaterTrigger volume there, which sinks and counts
+//                          the fires (FireSpot: flames, smoke, flickering glow, steam); its
+//                          autopilot action (fire_truck_autopilot.cpp)
 // The vehicles themselves are content (content/vehicles/, made by tools/content).
 //
 // Adding a work tool, as files of its own; nothing shared grows. The tow truck is the worked
@@ -49,5 +54,9 @@
 
 #include "vehicles/drive_customizations.h"
 #include "vehicles/mobile_crane_controller.h"
+#include "vehicles/fire_spot.h"
+#include "vehicles/fire_truck_controller.h"
+#include "vehicles/fire_truck_water_trigger.h"
 #include "vehicles/rig_math.h"
 #include "vehicles/tow_truck_controller.h"
+#include "vehicles/water_jet.h"

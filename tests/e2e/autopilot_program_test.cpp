@@ -31,6 +31,8 @@ constexpr const char* kThird = "MissionCollider.OnEnteredThirdCheckpoint";
 constexpr const char* kPickVolume = "MissionCollider.OnEnteredAccidentCarPickTrigger";
 constexpr const char* kPicked = "TowTruckController.OnAccidentedCarPicked";
 constexpr const char* kDropped = "TowTruckController.OnAccidentedCarDropped";
+constexpr const char* kFireStart = "MissionCollider.OnEnteredStartFireTruckTrigger";
+constexpr const char* kFiresOut = "FireTruckWaterTrigger.OnFireExtinguished";
 constexpr const char* kCompleted = "MissionCollider.OnMissionCompleted";
 constexpr const char* kCompletePanel = "GameplayUIController.OnMissionComplete";
 constexpr const char* kTrainStopped = "TrainStopTrigger.OnEnteredTrainStop";
@@ -54,6 +56,8 @@ const std::map<std::string, std::vector<std::string>>& Table() {
        {kPlay, kTrainStopped, kCraneSpot, kCargoPicked, kCargoDropped, kCompletePanel}},
       {"levels/RailYard",
        {kPlay, kTrainStopped, kCraneSpot, kCargoPicked, kCargoDropped, kCompletePanel}},
+      {"levels/TownJunctionFire",
+       {kPlay, kFireStart, kFiresOut, kPickVolume, kPicked, kCompleted, kCompletePanel}},
   };
   return table;
 }
@@ -83,7 +87,8 @@ std::vector<std::string> MissionEvents(const nlohmann::json& report) {
   for (const auto& e : report["events"]) {
     const std::string name = e["event"].get<std::string>();
     for (const char* prefix : {"MissionCollider.", "TowTruckController.", "TrainStopTrigger.",
-                               "MobileCraneController.", kPlay, kCompletePanel}) {
+                               "MobileCraneController.", "FireTruckWaterTrigger.", kPlay,
+                               kCompletePanel}) {
       if (name.rfind(prefix, 0) == 0) {
         out.push_back(name);
         break;
