@@ -58,6 +58,7 @@ const std::map<std::string, std::vector<std::string>>& Table() {
        {kPlay, kTrainStopped, kCraneSpot, kCargoPicked, kCargoDropped, kCompletePanel}},
       {"levels/TownJunctionFire",
        {kPlay, kFireStart, kFiresOut, kPickVolume, kPicked, kCompleted, kCompletePanel}},
+      {"levels/FuelStationFire", {kPlay, kFireStart, kFiresOut, kCompleted, kCompletePanel}},
   };
   return table;
 }

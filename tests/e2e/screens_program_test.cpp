@@ -50,6 +50,8 @@ const PictureScript kScripts[] = {
     {"fire_truck.txt", {"--level", "8"},
      {"fire_menu", "fire_nozzle_camera", "fire_jet", "fire_out_steam", "fire_tow_lifting",
       "fire_complete"}},
+    {"fuel_station_fire.txt", {"--level", "9"},
+     {"station_menu", "station_jet", "station_fire_out", "station_complete"}},
     {"economy_panels.txt", {"--ad-fill", "always"},
      {"fortune_wheel", "fortune_wheel_turning", "fortune_wheel_prize", "spin_wheel",
       "spin_wheel_turning", "spin_wheel_reward", "daily_reward", "daily_reward_claimed",

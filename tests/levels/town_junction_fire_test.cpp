@@ -7,16 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "core/game_manager.h"
 #include "core/mission_context.h"
 #include "core/reference_manager.h"
 #include "core/tool_inputs.h"
 #include "levels/autopilot_route.h"
 #include "levels/fire_truck_then_tow_level.h"
+#include "levels/level_number.h"
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
 #include "platform/scenario/service.h"
@@ -28,22 +25,6 @@
 namespace roadcrew {
 namespace {
 
-// The level's number: its place in the game manager's level list.
-int JunctionFireLevel() {
-  std::ifstream in(std::filesystem::path(RC_SOURCE_DIR) / "content/gameplay/world.json");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t at = text.find("\"allLevels\"");
-  if (at == std::string::npos) return -1;
-  const size_t open = text.find('[', at);
-  const size_t close = text.find(']', open);
-  const nlohmann::json levels =
-      nlohmann::json::parse(text.substr(open, close - open + 1), nullptr, false);
-  for (size_t i = 0; levels.is_array() && i < levels.size(); ++i) {
-    if (levels[i] == "levels/TownJunctionFire") return static_cast<int>(i);
-  }
-  return -1;
-}
-
 class TownJunctionFire : public test::WorldTest {
  protected:
   void TearDown() override {
@@ -53,7 +34,7 @@ class TownJunctionFire : public test::WorldTest {
   }
 
   void StartAutopilot() {
-    const int level = JunctionFireLevel();
+    const int level = test::LevelNumber("levels/TownJunctionFire");
     ASSERT_GT(level, 0) << "the level is in the level list";
     store().SetInt("numOfUnlockedLevels", level);
     store().SetInt("currentLevelPrefs", level);

@@ -276,7 +276,7 @@ def town_junction_fire():
         {"type": "AutopilotRoute", "steps": JUNCTION_ROUTE}],
         children=[
             node("SpawnPoint", position=(2.5, 0.6, 0)),
-            menu_camera((-5.5, 3.2, 13)),
+            menu_camera((-4.5, 3.4, -11)),
             nozzle_camera(),
             node("CamPosTowTruck", position=cam_at, rotation=look_rotation(cam_at, tow_at)),
             instance("props/Ground", name="Ground", position=(0, 0, 80), scale=(260, 1, 320)),
@@ -288,9 +288,123 @@ def town_junction_fire():
     return {"objects": [root]}
 
 
+# --- the fuel-station fire (the fire truck alone) ---------------------------------------------
+
+STATION_Z = 80.0  # m, the middle of the forecourt
+STATION_CAR = (10.6, 0.0, 78.0)  # the burning car at the pump island by the road
+STATION_STOP_Z = 71.0
+STATION_WORKSHOP_Z = 165.0
+
+
+def solid(name, position, size, color, emission=None):
+    """A box that stands in the way."""
+    shape = box(name, position, size, color, emission=emission)
+    shape["components"].append({"type": "BoxCollider"})
+    return shape
+
+
+def fuel_station():
+    """A forecourt beside the road: a lit canopy on four columns over two pump islands, the
+    shop behind, and the price sign at the kerb."""
+    x0, z0 = 18.0, STATION_Z
+    parts = [box("Forecourt", (x0, 0.015, z0), (20, 0.03, 30), "#9E9E9E", material="concrete"),
+             box("CanopyRoof", (x0, 5.6, z0), (14, 0.6, 20), "#F5F5F5"),
+             box("CanopyBand", (x0, 5.6, z0), (14.1, 0.35, 20.1), "#2E7D32", emission="#43A047"),
+             box("CanopyLight", (x0, 5.28, z0), (12, 0.04, 18), "#FFFDE7", emission="#FFF9C4")]
+    for i, (dx, dz) in enumerate(((-6, -9), (6, -9), (-6, 9), (6, 9))):
+        parts.append(solid("Column%d" % (i + 1), (x0 + dx, 2.65, z0 + dz), (0.5, 5.3, 0.5),
+                           "#E0E0E0"))
+    for i, dx in enumerate((-3.5, 3.5)):
+        island = (x0 + dx, 0.1, z0)
+        parts.append(box("Island%d" % (i + 1), island, (1.4, 0.2, 10), "#FDD835"))
+        for j, dz in enumerate((-3, 3)):
+            at = (x0 + dx, 0.95, z0 + dz)
+            parts.append(solid("Pump%d%d" % (i + 1, j + 1), at, (0.8, 1.7, 1.0), "#C62828"))
+            parts.append(box("PumpScreen%d%d" % (i + 1, j + 1), (at[0] - 0.41, 1.35, at[2]),
+                             (0.02, 0.4, 0.6), "#102027", emission="#4FC3F7"))
+    parts += [solid("Shop", (x0 + 7, 2.0, z0 + 18), (12, 4.0, 8), "#ECEFF1"),
+              box("ShopWindow", (x0 + 7, 1.6, z0 + 13.98), (9, 1.8, 0.04), "#2E4A62"),
+              box("ShopSign", (x0 + 7, 3.5, z0 + 13.95), (7, 0.7, 0.08), "#2E7D32",
+                  emission="#66BB6A"),
+              solid("SignPole", (9.5, 3.0, z0 - 16), (0.3, 6.0, 0.3), "#9E9E9E"),
+              box("SignPanel", (9.5, 6.2, z0 - 16), (0.3, 2.4, 1.8), "#2E7D32",
+                  emission="#388E3C"),
+              box("SignPrices", (9.33, 6.0, z0 - 16), (0.04, 1.4, 1.4), "#111111",
+                  emission="#FFCA28")]
+    return node("FuelStation", children=parts)
+
+
+def station_surroundings():
+    out = [instance(t, name="L%03d" % z, position=(-16, 0, z), rotation=(0, 180, 0))
+           for t, z in (("props/HouseCream", -10), ("props/HouseRed", 20), ("props/ShopBlue", 50),
+                        ("props/HouseRed", 80), ("props/ShopYellow", 110),
+                        ("props/HouseCream", 140), ("props/HouseRed", 190))]
+    out += [instance(t, name="R%03d" % z, position=(16, 0, z))
+            for t, z in (("props/HouseRed", -10), ("props/ShopYellow", 20), ("props/HouseCream", 44),
+                         ("props/ShopBlue", 122), ("props/OfficeTower", 146),
+                         ("props/HouseCream", 194))]
+    out.append(instance("props/Garage", name="Workshop",
+                        position=(0, 0, STATION_WORKSHOP_Z + 12)))
+    props = [instance("props/Tree", name="Tree%d" % i, position=p)
+             for i, p in enumerate(((12, 0, 56), (12, 0, 104), (-12, 0, 66), (-12, 0, 96)))]
+    props += [instance("props/StreetLamp", name="Lamp%d" % i, position=(-8.6, 0, z))
+              for i, z in enumerate((30, 70, 110, 150))]
+    props += [instance("props/StreetBarrier", name="RoadEnd%d" % i, position=(x, 0, -39.0))
+              for i, x in enumerate((-3.5, 0.0, 3.5))]
+    return [node("Buildings", children=out), node("Props", children=props)]
+
+
+STATION_ROUTE = [
+    "drive_to @Mission/FireStart until MissionCollider.OnEnteredStartFireTruckTrigger timeout 120",
+    "fire_aim HUD/ToolCanvas/FireTruckControls/Joystick"
+    " until FireTruckWaterTrigger.OnFireExtinguished timeout 120",
+    "wait 3.5  # the water stops, the camera comes back and the truck glides off the forecourt",
+    "drive_to @Mission/ToWorkshop @Mission/Workshop until MissionCollider.OnMissionCompleted"
+    " timeout 240",
+]
+
+
+def fuel_station_fire():
+    car_x, _, car_z = STATION_CAR
+    spots = [(car_x - 0.2, 0.92, car_z - 1.3), (car_x, 1.5, car_z + 0.3),
+             (car_x - 2.0, 0.0, car_z - 2.6)]
+    mission = node("Mission", children=[
+        volume("FireStart", "FireTruckStart", (2.5, 0, STATION_STOP_Z), (5, 3), "#E53935"),
+        volume("Workshop", "MissionComplete", (0, 0, STATION_WORKSHOP_Z), (6, 6), "#2E7D32",
+               active=False),
+        node("ToWorkshop", position=(1.5, 0, 130.0))])
+    root = node("FuelStationFire", components=[
+        {"type": "LevelControl", "levelStartingVehicle": "FireTruck", "startInReverse": "No",
+         "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
+         "objectiveText": "A car is burning at the fuel station: drive there!",
+         "menuCamera": "./MenuCamera"},
+        {"type": "SkyLook", "sky": "city"},
+        {"type": "FireTruckLevel", "waterNozzleCamera": "./NozzleCamera",
+         "burnedCar": "./BurntCar", "endpoint": "./Mission/Workshop",
+         "numOfFireObjects": len(spots), "fireDownValue": FIRE_DOWN_VALUE,
+         "firedownSpeed": FIRE_DOWN_SPEED, "firetruckPos": "./FireTruckPos"},
+        {"type": "AutopilotRoute", "steps": STATION_ROUTE}],
+        children=[
+            node("SpawnPoint", position=(2.5, 0.6, 0)),
+            menu_camera((-4.5, 3.4, -11)),
+            nozzle_camera(),
+            node("FireTruckPos", position=(2.5, 0.6, STATION_STOP_Z + 16)),
+            instance("props/Ground", name="Ground", position=(0, 0, 80), scale=(260, 1, 320)),
+            node("Road", children=road_tiles(-40, 200)),
+            node("Sidewalks", children=[
+                instance("props/Sidewalk", name="Walk%s%03d" % (side, z), position=(x, 0, z))
+                for z in range(-30, 200, 20) for side, x in (("L", -7.0), ("R", 7.0))
+                if side == "L" or abs(z - STATION_Z) > 20]),
+            fuel_station(), *station_surroundings(),
+            instance("vehicles/parts/BurntCar", name="BurntCar", position=STATION_CAR),
+            fires(spots), mission])
+    return {"objects": [root]}
+
+
 ALL = {
     "vehicles/parts/FireNozzle": fire_nozzle,
     "vehicles/parts/BurntCar": burnt_car,
     "props/Fire": fire,
     "levels/TownJunctionFire": town_junction_fire,
+    "levels/FuelStationFire": fuel_station_fire,
 }
