@@ -54,6 +54,14 @@ class Model:
     def path(self, surface):
         return "models/%s/%s.obj" % (self.folder, surface.lower())
 
+    def bounds(self):
+        """(lowest corner, highest corner) of every vertex, or None for an empty model."""
+        points = [v[0] for m in self.surfaces.values() for v in m.v]
+        if not points:
+            return None
+        return (tuple(min(p[i] for p in points) for i in range(3)),
+                tuple(max(p[i] for p in points) for i in range(3)))
+
     def triangles(self):
         return sum(m.triangles() for m in self.surfaces.values())
 

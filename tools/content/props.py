@@ -130,9 +130,19 @@ def crate():
                   box("SlatB", (0, 0.4, 0.41), (0.82, 0.12, 0.02), "#6D4C41")]))
 
 
+# Markers over the road fade out as the camera comes close, so one passing the camera never
+# fills the view.
+FADE_NEAR_CAMERA = {"type": "FadeNearCamera", "near": 4.0, "far": 9.0}
+
+
+def faded(shape):
+    shape.setdefault("components", []).append(dict(FADE_NEAR_CAMERA))
+    return shape
+
+
 def arrow_marker():
     """A glowing arrow pointing along +z, floating where the player should go."""
-    return document(node("ArrowMarker", children=[
+    return document(node("ArrowMarker", components=[FADE_NEAR_CAMERA], children=[
         box("Shaft", (0, 0, -0.4), (0.35, 0.1, 1.2), "#00E676", emission="#00E676"),
         box("HeadL", (-0.25, 0, 0.3), (0.18, 0.1, 0.8), "#00E676", rotation=(0, 40, 0),
             emission="#00E676"),
@@ -148,8 +158,8 @@ def checkpoint_gate():
          "size": [ROAD_WIDTH, 4.0, 2.0]}],
         children=[box("PostL", (-half, 2.2, 0), (0.3, 4.4, 0.3), "#FFFFFF"),
                   box("PostR", (half, 2.2, 0), (0.3, 4.4, 0.3), "#FFFFFF"),
-                  box("Banner", (0, 4.5, 0), (2 * half + 0.3, 0.7, 0.15), "#1E88E5",
-                      emission="#1E88E5"),
+                  faded(box("Banner", (0, 4.5, 0), (2 * half + 0.3, 0.7, 0.15), "#1E88E5",
+                            emission="#1E88E5")),
                   box("Line", (0, 0.03, 0), (ROAD_WIDTH, 0.01, 0.4), "#1E88E5")]))
 
 

@@ -15,6 +15,9 @@ GRAVITY = 9.81  # m/s²
 REST_COMPRESSION = 0.09  # m the springs sink under the vehicle's weight
 DAMPING_RATIO = 0.6  # of the critical damping of each wheel's share of the mass
 SUSPENSION = 0.3  # m from mount to wheel centre at rest
+CHASE_MARGIN = 4.5  # m from the vehicle's rear to the chase camera
+CHASE_PER_LENGTH = 0.25  # m farther back per metre of the vehicle's length
+CHASE_OVER_ROOF = 1.8  # m the chase camera stands above the vehicle's top
 
 
 def paint(shape):
@@ -51,6 +54,7 @@ class Vehicle:
         self.extras = []  # other children (figures, loads, markers)
         self.record = {}  # CarComponents fields beyond the common ones
         self.carries_tool = False  # a work tool: the vehicle carries its tool-input record
+        self.chase = None  # (distance, height, angle) of the chase camera, if not worked out
 
     # --- shapes ------------------------------------------------------------------------
     def add(self, *shapes):
@@ -86,6 +90,11 @@ class Vehicle:
 
     def field(self, name, value):
         self.record[name] = value
+        return self
+
+    def camera(self, distance, height, angle):
+        """Frames the chase camera by hand where the worked-out framing does not suit."""
+        self.chase = (distance, height, angle)
         return self
 
     # --- template ----------------------------------------------------------------------
@@ -145,6 +154,26 @@ class Vehicle:
         record.update(self.record)
         return record
 
+    def chase_view(self):
+        """How the chase camera frames the vehicle (its modelled body and its colliders): far
+        enough behind its rear and high enough over its roof that the road ahead shows above
+        it, pitched down to keep it in the lower half of the view."""
+        if self.chase:
+            distance, height, angle = self.chase
+        else:
+            rear = max(size[2] / 2 - centre[2] for _, centre, size in self.colliders)
+            front = max(centre[2] + size[2] / 2 for _, centre, size in self.colliders)
+            top = max(centre[1] + size[1] / 2 for _, centre, size in self.colliders)
+            modelled = self.model.bounds()
+            if modelled:
+                low, high = modelled
+                rear, front, top = max(rear, -low[2]), max(front, high[2]), max(top, high[1])
+            distance = rear + CHASE_MARGIN + CHASE_PER_LENGTH * (rear + front)
+            height = top + CHASE_OVER_ROOF
+            angle = min(max(math.degrees(math.atan2(height, distance + 8)) + 3, 10), 16)
+        return {"type": "ChaseView", "distance": round(distance, 1), "height": round(height, 1),
+                "angle": round(angle, 1)}
+
     def components(self):
         first, *others = self.colliders
         _, centre, size = first
@@ -156,6 +185,7 @@ class Vehicle:
             self.controller(),
             self.car_components(),
             {"type": "MissionCollider"},
+            self.chase_view(),
         ] + ([{"type": "ToolInputs"}] if self.carries_tool else [])
 
     def collider_children(self):

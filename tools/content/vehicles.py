@@ -654,6 +654,7 @@ def mobile_crane():
     v.axle("Front", 3.4, 1.05, 0.6, 0.42, steer=True)
     v.axle("RearA", -1.4, 1.05, 0.6, 0.42, power=True, handbrake=True)
     v.axle("RearB", -2.9, 1.05, 0.6, 0.42, power=True, handbrake=True)
+    v.camera(14.0, 5.5, 14.0)  # the crane level's own framing of its truck
     return v
 
 

@@ -1,10 +1,12 @@
 #pragma once
 // The render components game code and content use, named as a game engine
 // names them: MeshRenderer (with its materials), Camera, Light, SkyLook,
-// LineRenderer, TextMesh and ParticleSystem, and the RenderService that
+// LineRenderer, TextMesh and ParticleSystem, FadeNearCamera that fades an
+// object's renderers as the camera comes close, and the RenderService that
 // keeps the render server in step with them.
 
 #include "platform/render/camera_component.h"
+#include "platform/render/fade_near_camera.h"
 #include "platform/render/light_component.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material_asset.h"

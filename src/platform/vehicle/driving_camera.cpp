@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/vehicle/chase_view.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace rc {
@@ -48,14 +49,19 @@ float DrivingCamera::TargetHeading() const {
   return heading;
 }
 
-glm::vec3 DrivingCamera::DesiredPosition(float heading) const {
-  const glm::quat turn = glm::angleAxis(glm::radians(heading + orbitAngle), glm::vec3(0, 1, 0));
-  return target->transform().Position() + turn * glm::vec3(0.0f, height, -distance);
+ChaseView::Framing DrivingCamera::Framing() const {
+  if (auto* view = target->GetComponent<ChaseView>(); view && view->enabled()) return view->Now();
+  return {distance, height, angle};
 }
 
-void DrivingCamera::Place(glm::vec3 position, float heading) {
+glm::vec3 DrivingCamera::DesiredPosition(float heading, const ChaseView::Framing& f) const {
   const glm::quat turn = glm::angleAxis(glm::radians(heading + orbitAngle), glm::vec3(0, 1, 0));
-  const glm::quat pitch = glm::angleAxis(glm::radians(angle), glm::vec3(1, 0, 0));
+  return target->transform().Position() + turn * glm::vec3(0.0f, f.height, -f.distance);
+}
+
+void DrivingCamera::Place(glm::vec3 position, float heading, float pitchDegrees) {
+  const glm::quat turn = glm::angleAxis(glm::radians(heading + orbitAngle), glm::vec3(0, 1, 0));
+  const glm::quat pitch = glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1, 0, 0));
   transform().SetPositionAndRotation(position, turn * pitch);
 }
 
@@ -63,7 +69,9 @@ void DrivingCamera::Snap() {
   if (!target) return;
   heading_ = TargetHeading();
   followed_ = target;
-  Place(DesiredPosition(heading_), heading_);
+  const ChaseView::Framing f = Framing();
+  pitch_ = f.angle;
+  Place(DesiredPosition(heading_, f), heading_, pitch_);
 }
 
 void DrivingCamera::LateUpdate() {
@@ -75,9 +83,11 @@ void DrivingCamera::LateUpdate() {
   const float dt = Time::deltaTime();
   heading_ += DeltaAngle(heading_, TargetHeading()) * Closing(rotationDamping, dt);
   heading_ = std::fmod(heading_, 360.0f);
+  const ChaseView::Framing f = Framing();
+  pitch_ += (f.angle - pitch_) * Closing(rotationDamping, dt);
   const glm::vec3 here = transform().Position();
-  const glm::vec3 there = DesiredPosition(heading_);
-  Place(here + (there - here) * Closing(positionDamping, dt), heading_);
+  const glm::vec3 there = DesiredPosition(heading_, f);
+  Place(here + (there - here) * Closing(positionDamping, dt), heading_, pitch_);
 }
 
 }  // namespace rc

@@ -1,12 +1,15 @@
 #pragma once
 // DrivingCamera: follows a target from behind at a distance and height, pitched down by
-// `angle`, turned around the target by `orbitAngle`, with damped position and rotation. When
+// `angle`, turned around the target by `orbitAngle`, with damped position and rotation. A
+// target with a ChaseView frames itself: its own distance, height and pitch, grown by what it
+// carries, take the place of the camera's. When
 // the target's VehicleController has direction 0 (a vehicle meant to travel backward) the
 // camera looks from the front instead. It moves its own transform only; the component that
 // renders from it belongs to the render folder.
 
 #include "platform/object/objects.h"
 #include "platform/scene/component_registry.h"
+#include "platform/vehicle/chase_view.h"
 
 namespace rc {
 
@@ -31,11 +34,13 @@ class DrivingCamera : public Behaviour {
 
  private:
   float TargetHeading() const;  // degrees about +y
-  glm::vec3 DesiredPosition(float heading) const;
-  void Place(glm::vec3 position, float heading);
+  ChaseView::Framing Framing() const;
+  glm::vec3 DesiredPosition(float heading, const ChaseView::Framing& framing) const;
+  void Place(glm::vec3 position, float heading, float pitchDegrees);
 
   Ref<GameObject> followed_;  // the target the current heading belongs to
   float heading_ = 0.0f;      // degrees
+  float pitch_ = 0.0f;        // degrees, eased toward the framing's
 };
 
 }  // namespace rc

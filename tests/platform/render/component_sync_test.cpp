@@ -47,6 +47,36 @@ TEST_F(RenderComponentTest, RendererFromContentIsOneServerInstance) {
   EXPECT_EQ(view().opaque[0].count, 1u);
 }
 
+// A marker with FadeNearCamera, over the road the camera drives along: fully shown far off,
+// faded in between, hidden close by (a marker passing the camera never fills the view), its
+// children's renderers with it.
+TEST_F(RenderComponentTest, AMarkerFadesOutAsTheCameraComesCloseAndBackAsItLeaves) {
+  WritePreset("glow", R"({"color": "#00E676", "transparent": true})");
+  GameObject* marker = Spawn("marker", R"({"objects": [{"name": "Arrow", "position": [0, 3, 0],
+    "components": [{"type": "FadeNearCamera", "near": 3, "far": 8}],
+    "children": [{"name": "Head", "components": [
+      {"type": "MeshRenderer", "mesh": "box", "size": [1, 0.1, 1], "material": "glow"}]}]}]})");
+  ASSERT_NE(marker, nullptr);
+  Camera* camera = AddCamera();
+  auto* head = marker->transform().Find("Head")->gameObject().GetComponent<MeshRenderer>();
+  const struct {
+    float z;      // the camera's distance in front of the marker, along the road
+    float shown;  // the tint's alpha
+    bool drawn;
+  } path[] = {{-20, 1.0f, true},
+              {-5.5f, 0.5f, true},
+              {-1, 0.0f, false},
+              {0, 0.0f, false},
+              {-8, 1.0f, true}};
+  for (const auto& at : path) {
+    SCOPED_TRACE(at.z);
+    camera->transform().SetPosition({0, 3, at.z});
+    Frames(1);
+    EXPECT_NEAR(head->color().a, at.shown, 1e-3f);
+    EXPECT_EQ(server().instance(head->ServerInstance())->visible, at.drawn);
+  }
+}
+
 TEST_F(RenderComponentTest, MovingHidingAndDestroyingReachTheServer) {
   WritePreset("paint", R"({"color": "#808080"})");
   AddCamera();

@@ -70,6 +70,35 @@ TEST_F(VehicleTest, SwitchingTheCameraTargetFollowsTheNewOne) {
   EXPECT_NEAR(cam->transform().Position().x, 40.0f, 0.1f);
 }
 
+// A target with a chase view frames itself; what it carries beyond its own extent (a load
+// reaching out behind and above it) moves the camera back and up until it is set down.
+TEST_F(VehicleTest, AChaseViewFramesItsTargetAndMakesRoomForWhatItCarries) {
+  VehicleController* car = SpawnCar({0, 1, 0});
+  auto* view = car->gameObject().AddComponent<ChaseView>();
+  view->distance = 9.0f;
+  view->height = 3.5f;
+  view->angle = 15.0f;
+  auto* cam = world().CreateGameObject("DriveCamera")->AddComponent<DrivingCamera>();
+  cam->SetTarget(&car->gameObject());
+  RunFor(3.0);
+  const auto offset = [&] { return cam->transform().Position() - car->transform().Position(); };
+  EXPECT_NEAR(-offset().z, 9.0f, 0.1f) << "its own distance, not the camera's";
+  EXPECT_NEAR(offset().y, 3.5f, 0.1f);
+  EXPECT_NEAR(glm::degrees(std::asin(-cam->transform().Forward().y)), 15.0f, 0.5f);
+
+  GameObject* load =
+      Marker(world(), "Load", car->transform().Position() + glm::vec3(0, 2, -5), &car->transform());
+  load->AddComponent<BoxCollider>()->size = {2.0f, 1.5f, 4.0f};
+  RunFor(3.0);
+  EXPECT_GT(-offset().z, 9.0f + 3.0f) << "backed off for the load behind";
+  EXPECT_GT(offset().y, 3.5f + 1.0f) << "and risen over it";
+
+  DestroyImmediate(load);
+  RunFor(3.0);
+  EXPECT_NEAR(-offset().z, 9.0f, 0.1f);
+  EXPECT_NEAR(offset().y, 3.5f, 0.1f);
+}
+
 TEST_F(VehicleTest, LookAtConstraintFacesTheWeightedSources) {
   GameObject* eye = Marker(world(), "MenuCamera", {0, 0, 0});
   auto* look = eye->AddComponent<LookAtConstraint>();
