@@ -21,8 +21,11 @@ void MissionContext::SetHud(Hud* hud) {
   hud_ = dynamic_cast<rc::Component*>(hud);
 }
 
+// The level shows its objectives on the banner of the vehicle it spawned, whichever the player
+// drives now.
 rc::GameObject* MissionContext::ObjectiveBanner() const {
-  auto* record = player ? player->GetComponent<CarComponents>() : nullptr;
+  rc::GameObject* spawned = levelControl ? levelControl->player.Get() : nullptr;
+  auto* record = spawned ? spawned->GetComponent<CarComponents>() : nullptr;
   return record ? record->objectivePopup.Get() : nullptr;
 }
 

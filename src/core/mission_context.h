@@ -55,7 +55,7 @@ class MissionContext : public rc::Behaviour {
   /// The HUD's operations; null in a scene without a HUD.
   Hud* hud() const;
   void SetHud(Hud* hud);
-  /// The objective banner on the player's vehicle, or null.
+  /// The banner the level's objectives show on (on the vehicle the level spawned), or null.
   rc::GameObject* ObjectiveBanner() const;
   /// The on-screen controls of the player's tool, and their joystick; null when it shows none.
   ToolControls* PlayerToolControls() const;

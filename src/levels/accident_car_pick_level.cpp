@@ -1,6 +1,5 @@
 #include "levels/accident_car_pick_level.h"
 
-#include "core/level_control.h"
 #include "core/tool_controls.h"
 #include "missions/mission_collider.h"
 #include "vehicles/tow_truck_controller.h"
@@ -32,8 +31,8 @@ void AccidentCarPickLevel::LevelInitialization() {
 }
 
 void AccidentCarPickLevel::OnEnteredAccidentCarPickTrigger_() {
-  if (auto* level = GetComponent<LevelControl>()) {
-    level->ShowSecondObjective("Pick up the damaged car!", kObjectiveDelay);
+  if (MissionContext* context = context_.Get()) {
+    context->ShowObjective("Pick up the damaged car!", kObjectiveDelay);
   }
 }
 
@@ -45,14 +44,14 @@ void AccidentCarPickLevel::OnMissionContext(MissionContext& context) {
 void AccidentCarPickLevel::OnCarPicked() {
   if (missionCompleteTrigger) missionCompleteTrigger->SetActive(true);
   MissionContext* context = context_.Get();
-  if (ToolControls* controls = context ? context->PlayerToolControls() : nullptr) {
-    if (controls->joystick) controls->joystick->gameObject().SetActive(false);
-    if (controls->pickDropButton) controls->pickDropButton->SetActive(false);
+  if (!context) return;
+  if (rc::Joystick* stick = context->Joystick()) stick->gameObject().SetActive(false);
+  if (ToolControls* controls = context->PlayerToolControls();
+      controls && controls->pickDropButton) {
+    controls->pickDropButton->SetActive(false);
   }
-  if (context && context->driveCanvas) context->driveCanvas->SetActive(true);
-  if (auto* level = GetComponent<LevelControl>()) {
-    level->ShowSecondObjective("Drive to the workshop!", kObjectiveDelay);
-  }
+  if (context->driveCanvas) context->driveCanvas->SetActive(true);
+  context->ShowObjective("Drive to the workshop!", kObjectiveDelay);
 }
 
 void AccidentCarPickLevel::Describe(rc::TypeBuilder<AccidentCarPickLevel>& t) {

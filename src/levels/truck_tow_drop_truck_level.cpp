@@ -110,9 +110,7 @@ rc::Sequence Truck_Tow_Drop_Truck_Level::FirstCheckpoint() {
   if (driveCamera) driveCamera->SetActive(true);
   if (cutsceneCam) cutsceneCam->SetActive(false);
   if (driveCanvas) driveCanvas->SetActive(true);
-  if (auto* level = GetComponent<LevelControl>()) {
-    level->ShowSecondObjective("Clear the road!", kObjectiveDelay);
-  }
+  if (context_) context_->ShowObjective("Clear the road!", kObjectiveDelay);
   ActivateCheckpoint(kTowCheckpoint);
 }
 
@@ -131,9 +129,7 @@ rc::Sequence Truck_Tow_Drop_Truck_Level::AfterCarDropped() {
     driveCamera->SetActive(true);
   }
   if (driveCanvas) driveCanvas->SetActive(true);
-  if (auto* level = GetComponent<LevelControl>()) {
-    level->ShowSecondObjective("Park truck in the green area!", kObjectiveDelay);
-  }
+  if (context_) context_->ShowObjective("Park truck in the green area!", kObjectiveDelay);
   ActivateCheckpoint(kParkingCheckpoint);
   if (finalArrows) finalArrows->SetActive(true);
 }

@@ -17,6 +17,7 @@
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
 #include "platform/scenario/service.h"
+#include "platform/ui/graphic.h"
 #include "platform/vehicle/driving_camera.h"
 #include "vehicles/tow_truck_controller.h"
 
@@ -106,6 +107,13 @@ TEST_F(TownDelivery, TheTowTruckIsHandedOverClearsTheWreckAndIsParkedWhereItDrop
   EXPECT_EQ(CameraTarget(), tow);
   EXPECT_EQ(context->player.Get(), tow);
   EXPECT_EQ(ToolInputs::Player(), towKeys) << "the keys work the rig of the truck now driven";
+  EXPECT_EQ(context->Joystick(), rig->Controls()->joystick.Get());
+  // The level's next objective shows on its banner, which stays on the spawned truck.
+  auto* spawnedRecord = spawned->GetComponent<CarComponents>();
+  const auto* objective = spawnedRecord->objectiveText->GetComponent<rc::Text>();
+  ASSERT_TRUE(RunUntil([&] { return objective->text == "Clear the road!"; }, 3.0));
+  EXPECT_EQ(context->ObjectiveBanner(), spawnedRecord->objectivePopup.Get());
+  ASSERT_TRUE(RunUntil([&] { return context->ObjectiveBanner()->activeInHierarchy(); }, 1.5));
   EXPECT_TRUE(Controller(spawned)->enabled()) << "the spawned truck keeps its controller";
 
   ASSERT_TRUE(RunUntilEvent("TowTruckController.OnAccidentedCarDropped", 200.0));
