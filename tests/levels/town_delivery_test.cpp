@@ -11,6 +11,7 @@
 #include "core/level_control.h"
 #include "core/mission_context.h"
 #include "core/reference_manager.h"
+#include "core/tool_controls.h"
 #include "core/tool_inputs.h"
 #include "levels/autopilot_route.h"
 #include "levels/truck_tow_drop_truck_level.h"
@@ -128,6 +129,11 @@ TEST_F(TownDelivery, TheTowTruckIsHandedOverClearsTheWreckAndIsParkedWhereItDrop
   EXPECT_FALSE(rig->enabled());
   EXPECT_EQ(CameraTarget(), spawned);
   EXPECT_EQ(ToolInputs::Player(), nullptr) << "parked, the tow truck hears no keys";
+  int madeControls = 0;
+  for (rc::Transform* child : context->toolLayer->transform().Children()) {
+    madeControls += child->gameObject().GetComponent<ToolControls>() ? 1 : 0;
+  }
+  EXPECT_EQ(madeControls, 1) << "handed over and back, the rig made its controls once";
   EXPECT_EQ(LevelControl::checkpointCounter, 3) << "the first checkpoint and the pick volume";
   const glm::vec3 dropped = tow->transform().Position();
 
