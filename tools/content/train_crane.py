@@ -268,10 +268,11 @@ def cargo_car(position, yaw, paint):
                 children=[car, centre, green])
 
 
-def loading_crane(level, site, drop):
-    """The crane that loads the car: the carrier with outriggers that set it on its
-    platform, the turning upper body, the boom with its sliding arm, the wire and the
-    magnet, the aiming ray and its marker. Built in its working pose at the crane spot."""
+def loading_crane():
+    """The crane that loads the car, a template of its own: the carrier with outriggers that
+    set it on its platform, the turning upper body, the boom with its sliding arm, the wire
+    and the magnet, the aiming ray and its marker. A level names the car, the highlights
+    and the drop pose that fits its wagon (`crane_in`)."""
     yellow, red, dark = "#F9A825", "#C62828", "#2B2B2B"
     carrier = [box("Carrier", (0, 0.1, 0), (2.6, 0.8, 10.0), yellow),
                box("Cab", (-0.75, 1.1, 4.2), (1.0, 1.4, 1.4), yellow),
@@ -309,7 +310,7 @@ def loading_crane(level, site, drop):
         box("Counterweight", (0, 0.6, -2.3), (2.3, 1.0, 0.7), dark), boom])
     marker = node("CircleInstance", active=False, children=[
         cylinder("Dot", (0, 0.05, 0), 0.9, 0.04, "#FF3B30", emission="#FF3B30")])
-    path = level + "/LoadingCrane"
+    path = "LoadingCrane"
     controller = {
         "type": "MobileCraneController", "controls": "ui/tools/CraneControls",
         "rotatingObj": path + "/Upper", "thirdArm": path + "/Upper/Boom/ThirdArm",
@@ -317,24 +318,29 @@ def loading_crane(level, site, drop):
         "circleInstance": path + "/CircleInstance",
         "wireParent": path + "/Upper/Boom/ThirdArm/Head/WireParent",
         "magnet": path + "/Upper/Boom/ThirdArm/Head/Magnet",
-        "cargoCar": level + "/Cargo/CargoHolder/CargoCar",
-        "cargocarcenterCube": level + "/Cargo/CargoHolder/CenterCube",
-        "carPickGreen": level + "/Cargo/CargoHolder/CarPickGreen",
-        "trainGreen": level + "/Train/FlatWagon/TrainGreen",
         "rotationSpeed": 30, "movementSpeed": 1.6, "thirdArmMax": ARM_MAX,
         "thirdArmMin": ARM_MIN, "raycastDistance": 14, "layerMask": ["Default"],
         "greenSprite": "#33E65A", "squareWhite": "#FFFFFF", "squareGreen": "#00E676",
-        "magnetYRot": drop["magnet"], "thirdArmZPos": drop["arm"],
-        "rotatingObjYRot": drop["upper"], "wireParentYScale": drop["wire"],
         "pickArmZ": PICK_ARM_Z, "pickWireYScale": PICK_WIRE,
         "pickText": "PICK  E", "dropText": "DROP  E"}
-    return node("LoadingCrane", active=False,
-                position=(site.crane[0], CRANE_ROOT_Y, site.crane[2]),
-                rotation=(0, site.crane_yaw, 0), components=[
-                    {"type": "ToolInputs"}, controller,
-                    {"type": "Animator", "clips": ["CraneSetPlatform"]}],
-                children=[node("Carrier", children=carrier), node("Outriggers", children=legs),
-                          upper, marker])
+    return document(node("LoadingCrane", components=[
+        {"type": "ToolInputs"}, controller,
+        {"type": "Animator", "clips": ["CraneSetPlatform"]}],
+        children=[node("Carrier", children=carrier), node("Outriggers", children=legs),
+                  upper, marker]))
+
+
+def crane_in(level, site, drop):
+    """The loading crane at the level's crane spot, waiting for the truck."""
+    return instance("vehicles/parts/LoadingCrane", name="LoadingCrane", active=False,
+                    position=(site.crane[0], CRANE_ROOT_Y, site.crane[2]),
+                    rotation=(0, site.crane_yaw, 0), override={"": {"MobileCraneController": {
+                        "cargoCar": level + "/Cargo/CargoHolder/CargoCar",
+                        "cargocarcenterCube": level + "/Cargo/CargoHolder/CenterCube",
+                        "carPickGreen": level + "/Cargo/CargoHolder/CarPickGreen",
+                        "trainGreen": level + "/Train/FlatWagon/TrainGreen",
+                        "magnetYRot": drop["magnet"], "thirdArmZPos": drop["arm"],
+                        "rotatingObjYRot": drop["upper"], "wireParentYScale": drop["wire"]}}})
 
 
 def set_platform_clip():
@@ -460,7 +466,7 @@ def level(site, scenery, autopilot):
                   crane_spot(spot),
                   node("Cargo", active=False,
                        children=[cargo_car(cargo, site.cargo_yaw, site.paint)]),
-                  loading_crane(name, site, drop), scenery])
+                  crane_in(name, site, drop), scenery])
     return document(root)
 
 
@@ -645,6 +651,7 @@ def rail_yard():
 
 
 ALL = {
+    "vehicles/parts/LoadingCrane": loading_crane,
     "props/ContainerStack": container_stack,
     "props/Gantry": gantry,
     "props/Warehouse": warehouse,
