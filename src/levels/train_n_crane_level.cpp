@@ -158,11 +158,7 @@ rc::Sequence TrainNCraneLevel::TrainStopped() {
   co_await rc::Delay(kDriveCameraMs);
   rc::SetActive(cutsceneCamera, false);
   if (driveCamera) {
-    if (auto* camera = driveCamera->GetComponent<rc::DrivingCamera>()) {
-      camera->distance = truckCameraDistance;
-      camera->height = truckCameraHeight;
-      camera->Snap();
-    }
+    if (auto* camera = driveCamera->GetComponent<rc::DrivingCamera>()) camera->Snap();
   }
   rc::SetActive(driveCamera, true);
   ShowBanner(player, true);
@@ -245,8 +241,6 @@ void TrainNCraneLevel::Describe(rc::TypeBuilder<TrainNCraneLevel>& t) {
       .Field("cutsceneCamPosCarDrop", &L::cutsceneCamPosCarDrop)
       .Field("finalCutsceneCamPos", &L::finalCutsceneCamPos)
       .Field("craneSpot", &L::craneSpot)
-      .Field("truckCameraDistance", &L::truckCameraDistance)
-      .Field("truckCameraHeight", &L::truckCameraHeight)
       .Field("trainObjective", &L::trainObjective)
       .Field("craneObjective", &L::craneObjective)
       .Field("dropObjective", &L::dropObjective)

@@ -41,9 +41,6 @@ class TrainNCraneLevel : public rc::Behaviour, public MissionContextUser, public
   rc::Ref<rc::GameObject> finalCutsceneCamPos;
   /// The crane truck's working spot, whose marker goes when the crane takes over.
   rc::Ref<rc::GameObject> craneSpot;
-  /// How the driving camera follows the long crane truck: m behind it and above it.
-  float truckCameraDistance = 14.0f;
-  float truckCameraHeight = 5.5f;
   /// The objective shown when the train sets off.
   std::string trainObjective = "Drive the train to the dry port";
   /// The objectives shown when the crane is ready, and when the car hangs on its magnet.
