@@ -30,13 +30,13 @@ def fire_nozzle():
     """The turret on the fire truck's roof: the mount turns, the nozzle tilts, the water jet
     (inactive until a fire level turns it on) arcs from the tip."""
     stream = {"type": "ParticleSystem", "preset": "water", "direction": [0, 0, 1],
-              "speed": [JET_SPEED - 0.4, JET_SPEED + 0.4], "spread": 1.5, "rate": 180,
-              "lifetime": [1.1, 1.4], "startSize": 0.22, "endSize": 0.7, "maxParticles": 300,
+              "speed": [JET_SPEED - 0.4, JET_SPEED + 0.4], "spread": 1.5, "rate": 110,
+              "lifetime": [1.0, 1.3], "startSize": 0.22, "endSize": 0.5, "maxParticles": 160,
               "startColor": [0.78, 0.9, 1.0, 0.95], "endColor": [0.92, 0.97, 1.0, 0.25]}
     splash = node("Splash", components=[
         {"type": "ParticleSystem", "preset": "water", "direction": [0, 1, 0], "spread": 70,
-         "speed": [1.5, 3.5], "lifetime": [0.4, 0.8], "rate": 90, "startSize": 0.3,
-         "endSize": 0.8, "maxParticles": 90}])
+         "speed": [1.5, 3.5], "lifetime": [0.4, 0.8], "rate": 50, "startSize": 0.35,
+         "endSize": 0.8, "maxParticles": 50}])
     volume = node("Volume", components=[
         {"type": "SphereCollider", "isTrigger": True, "radius": 1.1},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
@@ -74,11 +74,13 @@ def fire():
     """One fire: flames and smoke over a flickering glow, the "Fire" collider the water sinks,
     and the steam that rises while it is doused and after it is out."""
     flames = node("Flames", children=[
-        node("Fire", components=[{"type": "ParticleSystem", "preset": "fire"}]),
+        node("Fire", components=[{"type": "ParticleSystem", "preset": "fire", "rate": 45,
+                                  "startSize": 0.75, "maxParticles": 45}]),
         node("Smoke", position=(0, 1.4, 0), components=[
-            {"type": "ParticleSystem", "preset": "smoke", "rate": 9,
-             "startColor": [0.16, 0.15, 0.14, 0.55], "endColor": [0.35, 0.34, 0.33, 0.0],
-             "lifetime": [3.0, 4.5], "speed": [1.2, 2.0]}]),
+            {"type": "ParticleSystem", "preset": "smoke", "rate": 6,
+             "startColor": [0.16, 0.15, 0.14, 0.6], "endColor": [0.35, 0.34, 0.33, 0.0],
+             "lifetime": [2.5, 3.5], "speed": [1.2, 2.0], "endSize": 1.6,
+             "maxParticles": 24}]),
         node("Heat", tag="Fire", components=[
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.8, 0],
              "size": [1.4, 1.6, 1.4]}])])
