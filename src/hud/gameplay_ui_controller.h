@@ -152,7 +152,9 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
   rc::Sequence IncrementSequence(rc::Ref<rc::Text> label, int targetValue, int startingValue);
   rc::Sequence ScoreIncrease();
   rc::Sequence DoubleScoreSequence();
-  rc::Sequence CountUp(rc::Ref<rc::GameObject> label, int& current, int target);
+  /// Counts `label` (and `alongside`, when given) up from `current` to `target`.
+  rc::Sequence CountUp(rc::Ref<rc::GameObject> label, int& current, int target,
+                       rc::Ref<rc::GameObject> alongside = {});
   rc::Sequence ShowCongratulationsRoutine(int earnedMoney);
   rc::Sequence CongratulationsDoubleRoutine();
   void SwitchVehicleSound(bool on);

@@ -40,6 +40,14 @@ void FreezePlayerVehicle() {
   }
 }
 
+// The outcome panels take the screen: no objective banner stays up behind their titles.
+void HideObjectives(const rc::Ref<rc::GameObject>& generic) {
+  rc::SetActive(generic, false);
+  GameManager* manager = GameManager::Instance();
+  rc::GameObject* player = manager ? manager->player.Get() : nullptr;
+  CarComponents* record = player ? player->GetComponent<CarComponents>() : nullptr;
+  if (record) rc::SetActive(record->objectivePopup, false);
+}
 
 }  // namespace
 
@@ -71,6 +79,7 @@ void GameplayUIController::UnlockLevel() {
 rc::Sequence GameplayUIController::MissionCompletionSequence() {
   FreezePlayerVehicle();
   SetActive(driveCanvas, false);
+  HideObjectives(objectivePanelGeneric);
   co_await rc::RealSeconds(1.0);
 
   SoundManager* sound = SoundManager::Instance();
@@ -118,6 +127,7 @@ rc::Sequence GameplayUIController::MissionFailedSequence() {
   }
   FreezePlayerVehicle();
   SetActive(driveCanvas, false);
+  HideObjectives(objectivePanelGeneric);
   SoundManager* sound = SoundManager::Instance();
   if (sound) sound->PlayEffectSound(sound->levelFailedAudio);
   co_await rc::Seconds(2.0);

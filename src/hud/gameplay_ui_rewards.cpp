@@ -85,25 +85,29 @@ rc::Sequence GameplayUIController::IncrementSequence(rc::Ref<rc::Text> label, in
   if (label) label->SetText(GetValueFormated(targetValue));
 }
 
-rc::Sequence GameplayUIController::CountUp(rc::Ref<rc::GameObject> label, int& current,
-                                           int target) {
+rc::Sequence GameplayUIController::CountUp(rc::Ref<rc::GameObject> label, int& current, int target,
+                                           rc::Ref<rc::GameObject> alongside) {
   while (current < target) {
     const auto step = static_cast<int>(std::ceil(rc::Time::deltaTime() * kCounterStepPerSecond));
     current = std::clamp(CoinsAfterCredit(current, step), 0, target);
     SetTextOn(label.Get(), std::to_string(current));
+    SetTextOn(alongside.Get(), std::to_string(current));
     PlayEffect(&SoundManager::textAudio);
     co_await rc::NextFrame();
   }
 }
 
+// The level's reward is credited as its count starts; the coin line then counts from the
+// balance before it to the balance after, and the top bar's balance with it.
 rc::Sequence GameplayUIController::ScoreIncrease() {
   co_await rc::RealSeconds(kScoreDelaySeconds);
   currentDisplayReward = 0;
   targetReward = rc::Random::Range(kMinimumLevelReward, kMaximumLevelReward + 1);
-  currentCoins = 0;
+  currentCoins = Balance();
+  AddCoins(targetReward);
   targetCoins = Balance();
   co_await CountUp(scoreText, currentDisplayReward, targetReward);
-  co_await CountUp(coinTextLevelComplete, currentCoins, targetCoins);
+  co_await CountUp(coinTextLevelComplete, currentCoins, targetCoins, coinsText);
 }
 
 void GameplayUIController::DoubleScore() {
@@ -117,7 +121,7 @@ rc::Sequence GameplayUIController::DoubleScoreSequence() {
   targetCoins = CoinsDoubled(Balance());
   rc::Prefs::SetInt(S::numOfCoins, targetCoins);
   co_await CountUp(scoreText, currentDisplayReward, targetReward);
-  co_await CountUp(coinTextLevelComplete, currentCoins, targetCoins);
+  co_await CountUp(coinTextLevelComplete, currentCoins, targetCoins, coinsText);
 }
 
 void GameplayUIController::SwitchVehicleSound(bool on) {

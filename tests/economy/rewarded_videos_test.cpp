@@ -26,6 +26,8 @@ namespace {
 using S = StaticVariables;
 
 constexpr int kCoins = 2000;
+constexpr int kLeastLevelReward = 1101;  // what completing a level credits
+constexpr int kMostLevelReward = 1699;
 constexpr const char* kNoVideoToast = "Ad is Not Available,Kindly Check Your Internet.";
 
 struct KindCase {
@@ -45,7 +47,11 @@ const KindCase kKinds[] = {
      {},
      "HUD/LevelCompletePanel/Window/DoubleRewardButton",
      9.0,
-     [] { EXPECT_EQ(Coins(), 2 * kCoins); }},
+     [] {
+       EXPECT_EQ(Coins() % 2, 0) << "the balance with the level's reward, doubled";
+       EXPECT_GE(Coins(), 2 * (kCoins + kLeastLevelReward));
+       EXPECT_LE(Coins(), 2 * (kCoins + kMostLevelReward));
+     }},
     {"Refuel",
      2,
      {"HUD/MainMenu/EconomyMenuButtons/FuelMenu"},
@@ -159,7 +165,12 @@ TEST_P(RewardedVideos, WithNoVideoTheToastShowsAndNothingIsPaid) {
   EXPECT_EQ(rc::Toast::Last()->text, kNoVideoToast);
   RunFor(c.settle);
   EXPECT_EQ(grants_, 0);
-  EXPECT_EQ(Coins(), kCoins);
+  if (c.kind == 1) {
+    EXPECT_GE(Coins(), kCoins + kLeastLevelReward) << "the level's own reward only";
+    EXPECT_LE(Coins(), kCoins + kMostLevelReward);
+  } else {
+    EXPECT_EQ(Coins(), kCoins);
+  }
   EXPECT_EQ(rc::Prefs::GetInt(S::fuelQuantity), c.kind == 1 ? 20 : 40);
 }
 

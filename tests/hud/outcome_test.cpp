@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "analytics/firebasecall.h"
+#include "core/car_components.h"
+#include "core/game_manager.h"
 #include "core/static_variables.h"
 #include "hud/gameplay_ui_controller.h"
 #include "hud/hud_fixture.h"
@@ -56,6 +58,11 @@ class HudOutcome : public test::HudTest {
     RunFor(1.0);
   }
   void Complete() { MissionCollider::OnMissionCompleted.Raise(); }
+  /// The player's objective banner, shown since the level started.
+  bool ObjectiveShown() {
+    auto* record = GameManager::Instance()->player->GetComponent<CarComponents>();
+    return record->objectivePopup && record->objectivePopup->activeInHierarchy();
+  }
   void Fail() { MissionCollider::OnMissionFailed.Raise(); }
   int Counter(const char* path) { return std::stoi(TextOf(path)); }
 
@@ -66,6 +73,7 @@ constexpr const char* kComplete = "HUD/LevelCompletePanel";
 constexpr const char* kFailed = "HUD/LevelFailedPanel";
 constexpr const char* kReward = "HUD/LevelCompletePanel/Window/Reward/Value";
 constexpr const char* kCoins = "HUD/LevelCompletePanel/Window/Coins/Value";
+constexpr const char* kTopBarCoins = "HUD/TopBar/Coins/Amount";
 
 TEST_F(HudOutcome, CompletionReportsTheLevelAndAdvancesBothKeysWithTheWrap) {
   struct Row {
@@ -93,12 +101,14 @@ TEST_F(HudOutcome, TheCelebrationLeadsToTheLevelCompletePanelAfterThreeAndAHalfS
   ASSERT_NE(siren, nullptr);
   int completions = 0;
   GameplayUIController::OnMissionComplete.Add(this, [&completions] { ++completions; });
+  ASSERT_TRUE(ObjectiveShown());
   Complete();
   GameplayUIController::OnMissionComplete.RemoveAll(this);
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(siren->activeSelf()) << "the vehicle's own sound stops";
   Frames(1);
   EXPECT_FALSE(Shown("HUD/DriveCanvas"));
+  EXPECT_FALSE(ObjectiveShown()) << "no banner behind the panels' titles";
 
   RunFor(1.05);
   ASSERT_TRUE(Shown("HUD/CompletionSticker"));
@@ -118,12 +128,31 @@ TEST_F(HudOutcome, TheCelebrationLeadsToTheLevelCompletePanelAfterThreeAndAHalfS
   RunFor(2.1);  // the counters start 2 s after the panel
   const int rewardEarly = Counter(kReward);
   EXPECT_GT(rewardEarly, 0);
+  const int credited = Pref(S::numOfCoins) - 4000;
+  EXPECT_GE(credited, 1101) << "the reward is stored as its count starts";
+  EXPECT_LE(credited, 1699);
+  RunFor(0.4);  // the reward's count is done; the coin line's runs
+  EXPECT_EQ(Counter(kReward), credited);
+  EXPECT_GE(Counter(kCoins), 4000) << "the coin line counts from the balance before";
+  EXPECT_LT(Counter(kCoins), 4000 + credited);
   RunFor(2.0);
-  const int reward = Counter(kReward);
-  EXPECT_GE(reward, 1101);
-  EXPECT_LE(reward, 1699);
-  EXPECT_EQ(Counter(kCoins), 4000);
-  EXPECT_EQ(Pref(S::numOfCoins), 4000) << "the level reward is only shown";
+  EXPECT_EQ(Counter(kCoins), 4000 + credited);
+  EXPECT_EQ(Counter(kTopBarCoins), 4000 + credited) << "the top bar's balance with it";
+  EXPECT_EQ(Pref(S::numOfCoins), 4000 + credited);
+}
+
+TEST_F(HudOutcome, ADoubleOnTheLevelCompletePanelDoublesTheBalanceAndTheTopBarShowsIt) {
+  SetPref(S::numOfCoins, 4000);
+  DriveLevel(2);
+  Complete();
+  RunFor(10.0);  // the panel and both counts
+  const int balance = Pref(S::numOfCoins);
+  ASSERT_GT(balance, 4000);
+  GameplayUIController::Instance()->DoubleScore();
+  EXPECT_EQ(Pref(S::numOfCoins), 2 * balance);
+  RunFor(6.0);
+  EXPECT_EQ(Counter(kCoins), 2 * balance);
+  EXPECT_EQ(Counter(kTopBarCoins), 2 * balance);
 }
 
 TEST_F(HudOutcome, FailureShowsItsPanelTwoSecondsLaterAndReleasesTheCamera) {
@@ -131,6 +160,7 @@ TEST_F(HudOutcome, FailureShowsItsPanelTwoSecondsLaterAndReleasesTheCamera) {
   Fail();
   Frames(1);
   EXPECT_FALSE(Shown("HUD/DriveCanvas"));
+  EXPECT_FALSE(ObjectiveShown());
   auto* camera = world().Find("World/Cameras/DriveCamera")->GetComponent<rc::DrivingCamera>();
   EXPECT_EQ(camera->Target(), nullptr);
   RunFor(1.9);
