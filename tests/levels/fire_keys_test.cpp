@@ -1,0 +1,165 @@
+// The town-junction fire played with the keyboard alone, every key through SDL's own event
+// queue as a window gets it (the press, the repeats while it is held, the release): W drives
+// the fire truck up the street to the burning car; there, watching where the water lands as a
+// player does, J and L turn the nozzle toward the nearest fire still burning and I and K raise
+// or lower it until the water falls on it, and hold still while it sinks; once all are out the
+// tow truck is handed over and W drives it, not the parked fire truck.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "core/game_manager.h"
+#include "core/static_variables.h"
+#include "hud/hud_fixture.h"
+#include "levels/level_number.h"
+#include "missions/mission_collider.h"
+#include "platform/object/world.h"
+#include "vehicles/fire_spot.h"
+#include "vehicles/fire_truck_controller.h"
+#include "vehicles/fire_truck_water_trigger.h"
+#include "vehicles/water_jet.h"
+
+namespace roadcrew {
+namespace {
+
+using S = StaticVariables;
+
+constexpr int kNozzleKeyRepeat = 3;  // a system key repeat of 20 a second
+
+class FireByKeys : public test::HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    StopGame();
+    StartGame(SceneFile::Real, Drawing::Headless, test::KeySource::SdlQueue);
+    MissionCollider::OnEnteredStartFireTruckTrigger.Add(this, [this] { ++reached_; });
+    FireTruckWaterTrigger::OnFireExtinguished.Add(this, [this] { ++reached_; });
+  }
+  void TearDown() override {
+    MissionCollider::OnEnteredStartFireTruckTrigger.RemoveAll(this);
+    FireTruckWaterTrigger::OnFireExtinguished.RemoveAll(this);
+    StopGame();
+  }
+
+  static void Push(Uint32 type, SDL_Scancode key, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = key;
+    e.key.repeat = repeat;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  /// Holds exactly `keys`: presses the new ones, lets go of the others.
+  void Hold(const std::set<SDL_Scancode>& keys) {
+    for (SDL_Scancode key : std::set<SDL_Scancode>(held_)) {
+      if (!keys.count(key)) Push(SDL_KEYUP, key), held_.erase(key);
+    }
+    for (SDL_Scancode key : keys) {
+      if (!held_.count(key)) Push(SDL_KEYDOWN, key), held_.insert(key);
+    }
+  }
+  void Frame() {
+    if (++frame_ % kNozzleKeyRepeat == 0) {
+      for (SDL_Scancode key : held_) Push(SDL_KEYDOWN, key, 1);
+    }
+    Frames(1);
+  }
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  /// The keys a player watching the water would hold now: toward the nearest fire.
+  std::set<SDL_Scancode> Aim(const FireTruckController& nozzle, const WaterJet& jet) const {
+    const glm::vec3 landing = jet.LandingPoint();
+    const FireSpot* fire = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const FireSpot* spot : rc::FindObjectsOfType<FireSpot>()) {
+      const float d = glm::distance(spot->transform().Position(), landing);
+      if (spot->Burning() && d < best) best = d, fire = spot;
+    }
+    if (!fire) return {};
+    const glm::vec3 mount = nozzle.rotatingObj->transform().Position();
+    const glm::vec3 toFire = fire->transform().Position() - mount;
+    const glm::vec3 ahead = jet.transform().Forward();
+    const float turn = glm::degrees(std::atan2(ahead.z * toFire.x - ahead.x * toFire.z,
+                                               ahead.x * toFire.x + ahead.z * toFire.z));
+    std::set<SDL_Scancode> keys;
+    if (turn > 1.5f) keys.insert(SDL_SCANCODE_L);
+    if (turn < -1.5f) keys.insert(SDL_SCANCODE_J);
+    const float reach = glm::length(glm::vec2(landing.x - mount.x, landing.z - mount.z));
+    const float shortBy = glm::length(glm::vec2(toFire.x, toFire.z)) - reach;
+    if (glm::distance(glm::vec2(landing.x, landing.z),
+                      glm::vec2(fire->transform().Position().x, fire->transform().Position().z)) <
+        0.6f) {
+      return keys;
+    }
+    if (!jet.Landed() || shortBy < -0.4f) keys.insert(SDL_SCANCODE_K);
+    if (jet.Landed() && shortBy > 0.4f) keys.insert(SDL_SCANCODE_I);
+    return keys;
+  }
+
+  int reached_ = 0;
+  int frame_ = 0;
+  std::set<SDL_Scancode> held_;
+};
+
+TEST_F(FireByKeys, TheFireTruckAndItsNozzleAreWorkedByKeysAloneUntilTheTowTruckComes) {
+  const int level = test::LevelNumber("levels/TownJunctionFire");
+  ASSERT_GT(level, 0);
+  SetPref(S::directGameplay, 1);
+  SetPref(S::numOfUnlockedLevels, level);
+  SetPref(S::currentLevelPrefs, level);
+  SetPref(S::comingFromSpash, 1);
+  SetPref(S::privacyPolicyShown, 1);
+  LoadGameplay();
+  RunFor(3.2);
+  ASSERT_TRUE(Shown("HUD/MainMenu"));
+  Click("HUD/MainMenu/PlayButton");
+  rc::GameObject* fireTruck = GameManager::Instance()->player.Get();
+  ASSERT_NE(fireTruck, nullptr);
+  const auto* nozzle = fireTruck->GetComponentInChildren<FireTruckController>(true);
+  const auto* jet = fireTruck->GetComponentInChildren<WaterJet>(true);
+  ASSERT_TRUE(nozzle && jet);
+
+  Hold({SDL_SCANCODE_L});  // the nozzle's keys do nothing while it shows no controls
+  RunUntil([] { return false; }, 1.0);
+  EXPECT_NEAR(nozzle->rotatingObj->transform().LocalEulerAngles().y, 0.0f, 1e-3f);
+  Hold({SDL_SCANCODE_W});
+  ASSERT_TRUE(RunUntil([&] { return reached_ >= 1; }, 60.0)) << "W never reached the fire";
+  Hold({});
+  ASSERT_TRUE(RunUntil([&] { return nozzle->water->activeInHierarchy(); }, 6.0));
+
+  const bool out = RunUntil(
+      [&] {
+        Hold(Aim(*nozzle, *jet));
+        return reached_ >= 2;
+      },
+      60.0);
+  Hold({});
+  ASSERT_TRUE(out) << "the keys never put the fires out";
+  EXPECT_EQ(nozzle->WaterTrigger()->numOfFireTurnedOff, 3);
+
+  rc::Transform* waiting = GameManager::Instance()->level->transform().Find("TowTruck");
+  ASSERT_NE(waiting, nullptr);
+  rc::GameObject* tow = &waiting->gameObject();
+  ASSERT_TRUE(RunUntil([&] { return GameManager::Instance()->player.Get() == tow; }, 6.0));
+  RunUntil([] { return false; }, 0.5);
+  const glm::vec3 towFrom = tow->transform().Position();
+  const glm::vec3 fireFrom = fireTruck->transform().Position();
+  Hold({SDL_SCANCODE_W});
+  RunUntil([] { return false; }, 2.0);
+  Hold({});
+  EXPECT_GT(glm::distance(tow->transform().Position(), towFrom), 2.0f) << "W drives the tow truck";
+  EXPECT_LT(glm::distance(fireTruck->transform().Position(), fireFrom), 0.01f)
+      << "the fire truck stays parked";
+}
+
+}  // namespace
+}  // namespace roadcrew
