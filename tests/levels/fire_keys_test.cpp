@@ -1,9 +1,10 @@
-// The town-junction fire played with the keyboard alone, every key through SDL's own event
-// queue as a window gets it (the press, the repeats while it is held, the release): W drives
-// the fire truck up the street to the burning car; there, watching where the water lands as a
+// The two fire levels played with the keyboard alone, every key through SDL's own event queue
+// as a window gets it (the press, the repeats while it is held, the release): W drives the
+// fire truck up the street to the burning car; there, watching where the water lands as a
 // player does, J and L turn the nozzle toward the nearest fire still burning and I and K raise
-// or lower it until the water falls on it, and hold still while it sinks; once all are out the
-// tow truck is handed over and W drives it, not the parked fire truck.
+// or lower it until the water falls on it, and hold still while it sinks. At the junction the
+// tow truck is handed over once all are out and W drives it, not the parked fire truck; at the
+// fuel station W drives the fire truck itself on to the workshop.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -38,12 +39,59 @@ class FireByKeys : public test::HudTest {
     StartGame(SceneFile::Real, Drawing::Headless, test::KeySource::SdlQueue);
     MissionCollider::OnEnteredStartFireTruckTrigger.Add(this, [this] { ++reached_; });
     FireTruckWaterTrigger::OnFireExtinguished.Add(this, [this] { ++reached_; });
+    MissionCollider::OnMissionCompleted.Add(this, [this] { ++reached_; });
   }
   void TearDown() override {
     MissionCollider::OnEnteredStartFireTruckTrigger.RemoveAll(this);
     FireTruckWaterTrigger::OnFireExtinguished.RemoveAll(this);
+    MissionCollider::OnMissionCompleted.RemoveAll(this);
     StopGame();
   }
+
+  /// Plays `level` from its in-game menu to the fire truck at the fire with the water on.
+  void DriveToTheFire(const std::string& level) {
+    const int number = test::LevelNumber(level);
+    ASSERT_GT(number, 0);
+    SetPref(S::directGameplay, 1);
+    SetPref(S::numOfUnlockedLevels, number);
+    SetPref(S::currentLevelPrefs, number);
+    SetPref(S::comingFromSpash, 1);
+    SetPref(S::privacyPolicyShown, 1);
+    LoadGameplay();
+    RunFor(3.2);
+    ASSERT_TRUE(Shown("HUD/MainMenu"));
+    Click("HUD/MainMenu/PlayButton");
+    fireTruck_ = GameManager::Instance()->player.Get();
+    ASSERT_NE(fireTruck_, nullptr);
+    nozzle_ = fireTruck_->GetComponentInChildren<FireTruckController>(true);
+    jet_ = fireTruck_->GetComponentInChildren<WaterJet>(true);
+    ASSERT_TRUE(nozzle_ && jet_);
+
+    Hold({SDL_SCANCODE_L});  // the nozzle's keys do nothing while it shows no controls
+    RunUntil([] { return false; }, 1.0);
+    EXPECT_NEAR(nozzle_->rotatingObj->transform().LocalEulerAngles().y, 0.0f, 1e-3f);
+    Hold({SDL_SCANCODE_W});
+    ASSERT_TRUE(RunUntil([&] { return reached_ >= 1; }, 60.0)) << "W never reached the fire";
+    Hold({});
+    ASSERT_TRUE(RunUntil([&] { return nozzle_->water->activeInHierarchy(); }, 6.0));
+  }
+
+  /// Works the nozzle with the keys until every fire is out.
+  void PutTheFiresOut() {
+    const bool out = RunUntil(
+        [&] {
+          Hold(Aim(*nozzle_, *jet_));
+          return reached_ >= 2;
+        },
+        60.0);
+    Hold({});
+    ASSERT_TRUE(out) << "the keys never put the fires out";
+    EXPECT_EQ(nozzle_->WaterTrigger()->numOfFireTurnedOff, 3);
+  }
+
+  rc::GameObject* fireTruck_ = nullptr;
+  FireTruckController* nozzle_ = nullptr;
+  WaterJet* jet_ = nullptr;
 
   static void Push(Uint32 type, SDL_Scancode key, Uint8 repeat = 0) {
     SDL_Event e{};
@@ -111,41 +159,9 @@ class FireByKeys : public test::HudTest {
 };
 
 TEST_F(FireByKeys, TheFireTruckAndItsNozzleAreWorkedByKeysAloneUntilTheTowTruckComes) {
-  const int level = test::LevelNumber("levels/TownJunctionFire");
-  ASSERT_GT(level, 0);
-  SetPref(S::directGameplay, 1);
-  SetPref(S::numOfUnlockedLevels, level);
-  SetPref(S::currentLevelPrefs, level);
-  SetPref(S::comingFromSpash, 1);
-  SetPref(S::privacyPolicyShown, 1);
-  LoadGameplay();
-  RunFor(3.2);
-  ASSERT_TRUE(Shown("HUD/MainMenu"));
-  Click("HUD/MainMenu/PlayButton");
-  rc::GameObject* fireTruck = GameManager::Instance()->player.Get();
-  ASSERT_NE(fireTruck, nullptr);
-  const auto* nozzle = fireTruck->GetComponentInChildren<FireTruckController>(true);
-  const auto* jet = fireTruck->GetComponentInChildren<WaterJet>(true);
-  ASSERT_TRUE(nozzle && jet);
-
-  Hold({SDL_SCANCODE_L});  // the nozzle's keys do nothing while it shows no controls
-  RunUntil([] { return false; }, 1.0);
-  EXPECT_NEAR(nozzle->rotatingObj->transform().LocalEulerAngles().y, 0.0f, 1e-3f);
-  Hold({SDL_SCANCODE_W});
-  ASSERT_TRUE(RunUntil([&] { return reached_ >= 1; }, 60.0)) << "W never reached the fire";
-  Hold({});
-  ASSERT_TRUE(RunUntil([&] { return nozzle->water->activeInHierarchy(); }, 6.0));
-
-  const bool out = RunUntil(
-      [&] {
-        Hold(Aim(*nozzle, *jet));
-        return reached_ >= 2;
-      },
-      60.0);
-  Hold({});
-  ASSERT_TRUE(out) << "the keys never put the fires out";
-  EXPECT_EQ(nozzle->WaterTrigger()->numOfFireTurnedOff, 3);
-
+  DriveToTheFire("levels/TownJunctionFire");
+  PutTheFiresOut();
+  rc::GameObject* fireTruck = fireTruck_;
   rc::Transform* waiting = GameManager::Instance()->level->transform().Find("TowTruck");
   ASSERT_NE(waiting, nullptr);
   rc::GameObject* tow = &waiting->gameObject();
@@ -159,6 +175,18 @@ TEST_F(FireByKeys, TheFireTruckAndItsNozzleAreWorkedByKeysAloneUntilTheTowTruckC
   EXPECT_GT(glm::distance(tow->transform().Position(), towFrom), 2.0f) << "W drives the tow truck";
   EXPECT_LT(glm::distance(fireTruck->transform().Position(), fireFrom), 0.01f)
       << "the fire truck stays parked";
+}
+
+// On the fuel station's forecourt the fire truck finishes the job itself: the fires out, it is
+// put back on the road and W drives it up the street into the workshop.
+TEST_F(FireByKeys, AtTheFuelStationTheKeysPutTheFireOutAndDriveTheFireTruckToTheWorkshop) {
+  DriveToTheFire("levels/FuelStationFire");
+  PutTheFiresOut();
+  ASSERT_TRUE(RunUntil([&] { return Shown("HUD/DriveCanvas"); }, 6.0));
+  Hold({SDL_SCANCODE_W});
+  ASSERT_TRUE(RunUntil([&] { return reached_ >= 3; }, 60.0)) << "W never reached the workshop";
+  Hold({});
+  EXPECT_TRUE(RunUntil([&] { return Shown("HUD/LevelCompletePanel"); }, 6.0));
 }
 
 }  // namespace
