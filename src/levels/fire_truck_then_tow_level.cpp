@@ -94,9 +94,14 @@ void FireTruckThenTowLevel::GettingInitReferences() {
     return;
   }
   joystick = fireTruckController->joystick;
-  FireTruckWaterTrigger* water = fireTruckController->WaterTrigger();
+  CarComponents* record = RecordOf(fireTruck);
+  FireTruckWaterTrigger* water =
+      record && record->fireTruckWaterTrigger
+          ? record->fireTruckWaterTrigger->GetComponent<FireTruckWaterTrigger>()
+          : nullptr;
   if (!water) {
-    spdlog::error("The fire truck's nozzle has no FireTruckWaterTrigger");
+    spdlog::error("The fire truck '{}' names no FireTruckWaterTrigger in its CarComponents",
+                  fireTruck->name());
     return;
   }
   water->numOfTotalFireObjects = numOfFireObjects;
