@@ -4,6 +4,7 @@
 // the level keys that advance), pause, settings and the ways out (Next, Replay, Home, exit),
 // the coin count-ups and the timed objective and pop-up texts. Around it:
 //   DriveButtonTouch, SteeringWheelTouch, ControlModeView  the on-screen driving controls
+//   TouchControlsFade  they fade out while keys or a pad drive, and come back at a touch
 //   HudKeyboard     Esc pauses and goes back, Enter presses the focused panel's main button
 //   DriveInputGate  the player drives only while the driving controls are shown
 //   ClosablePanel   a panel that closes itself
@@ -22,3 +23,4 @@
 #include "hud/hud_keyboard.h"
 #include "hud/settings_manager.h"
 #include "hud/touch_controls.h"
+#include "hud/touch_controls_fade.h"

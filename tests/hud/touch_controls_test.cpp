@@ -1,6 +1,6 @@
 // The driving controls worked as a finger works them: held buttons drive the
 // vehicle, the pedals set its drag, the wheel turns with the finger and
-// springs back.
+// springs back; they fade out while keys drive and come back at a touch.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,10 @@
 
 #include "core/static_variables.h"
 #include "hud/hud_fixture.h"
+#include "hud/touch_controls_fade.h"
+#include "platform/input/input_service.h"
 #include "platform/physics/components.h"
+#include "platform/ui/canvas.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -93,6 +96,38 @@ TEST_F(HudTouchControls, TheWheelTurnsWithTheFingerAndSpringsBack) {
   EXPECT_EQ(wheel->angle, 0.0f);
   Frames(1);
   EXPECT_EQ(Car().steer, 0.0f);
+}
+
+// Driving by keys fades the on-screen controls out after four seconds; a touch on the
+// screen brings them straight back, and they still take a press while faded.
+TEST_F(HudTouchControls, KeysDrivingFadeTheControlsOutAndATouchBringsThemBack) {
+  auto* fade = world().Find("HUD/DriveCanvas")->GetComponent<TouchControlsFade>();
+  ASSERT_NE(fade, nullptr);
+  auto* gas = world().Find("HUD/DriveCanvas/Gas")->GetComponent<rc::CanvasGroup>();
+  ASSERT_NE(gas, nullptr);
+  rc::Input::Inject(rc::InputEvent::KeyDown(rc::Key::W));
+  RunFor(3.5);
+  EXPECT_FLOAT_EQ(gas->alpha, 1.0f) << "still shown after a few seconds of keys";
+  RunFor(1.5);
+  EXPECT_FLOAT_EQ(gas->alpha, 0.0f) << "faded out";
+  rc::Input::Inject(rc::InputEvent::KeyUp(rc::Key::W));
+  RunFor(5.0);
+  EXPECT_FLOAT_EQ(gas->alpha, 0.0f) << "letting go of the keys does not bring them back";
+
+  rc::Input::Inject(rc::InputEvent::TouchDown(7, {1000, 500}));
+  Frames(1);
+  EXPECT_FLOAT_EQ(gas->alpha, 1.0f) << "a touch shows them at once";
+  rc::Input::Inject(rc::InputEvent::TouchUp(7, {1000, 500}));
+  Frames(1);
+
+  rc::Input::Inject(rc::InputEvent::KeyDown(rc::Key::D));
+  RunFor(5.0);
+  rc::Input::Inject(rc::InputEvent::KeyUp(rc::Key::D));
+  ASSERT_FLOAT_EQ(gas->alpha, 0.0f);
+  ASSERT_TRUE(ui().PointerDown("HUD/DriveCanvas/Gas"));
+  Frames(2);
+  EXPECT_EQ(Car().gas, 1.0f) << "a faded pedal still drives";
+  ASSERT_TRUE(ui().PointerUp("HUD/DriveCanvas/Gas"));
 }
 
 }  // namespace
