@@ -138,7 +138,12 @@ void DailyRewardCalendar::Refresh() {
       claimedMarks[i]->SetActive(state == DailyRewardDayState::Claimed);
     }
   }
-  if (timerTitle) timerTitle->SetText(titleText);
+  // The title introduces a count-down: with a reward to claim it would read "Next Reward
+  // In AVAILABLE", so it stands aside while there is no count-down.
+  if (timerTitle) {
+    timerTitle->SetText(titleText);
+    timerTitle->gameObject().SetActive(amounts.empty() || !claimable);
+  }
   if (!timerText) return;
   if (amounts.empty()) {
     timerText->SetText(timeText);

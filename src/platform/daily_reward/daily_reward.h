@@ -10,8 +10,8 @@
 // and the persistent calls of content run too. The panel shows each day as claimable, claimed
 // or not yet available (through the buttons' interactable flag, their image colour and an
 // optional "claimed" mark per day) and a count-down to the next reward: `timerTitle` reads
-// "Next Reward In" and `timerText` the time left as HH:MM:SS, or "AVAILABLE" while a reward
-// can be claimed.
+// "Next Reward In" and `timerText` the time left as HH:MM:SS; while a reward can be claimed
+// `timerText` reads "AVAILABLE" and the title is hidden.
 //
 // Calendar rules: a day that was claimed stays claimed; missing days does not reset the
 // calendar. A last claim dated after today (the clock was set back) counts as a claim made

@@ -57,6 +57,8 @@ class DailyRewardTest : public EngineTest {
       calendar->dayButtons.emplace_back(b);
       b->onClick.AddListener([calendar] { calendar->Claim(); });
     }
+    calendar->timerTitle =
+        world().CreateGameObject("Title", &panel->transform())->AddComponent<Text>();
     calendar->timerText =
         world().CreateGameObject("Time", &panel->transform())->AddComponent<Text>();
     calendar->onClaimed.AddListener([this](int amount) { paid_.push_back(amount); });
@@ -96,6 +98,7 @@ TEST_F(DailyRewardTest, PanelShowsEachDaysStateAndTheCountdown) {
   EXPECT_TRUE(buttons_[0]->interactable);
   EXPECT_FALSE(buttons_[1]->interactable);
   EXPECT_EQ(calendar->timerText->text, "AVAILABLE");
+  EXPECT_FALSE(calendar->timerTitle->gameObject().activeSelf()) << "no \"Next Reward In\" then";
 
   clock_.Set(At(10, 21, 15));
   EXPECT_FALSE(buttons_[1]->Press()) << "a locked day cannot be pressed";
@@ -109,6 +112,8 @@ TEST_F(DailyRewardTest, PanelShowsEachDaysStateAndTheCountdown) {
   EXPECT_FALSE(buttons_[1]->interactable);
   EXPECT_EQ(buttons_[0]->gameObject().GetComponent<UiImage>()->color, calendar->claimedColor);
   EXPECT_EQ(calendar->timerText->text, "02:45:00") << "to midnight";
+  EXPECT_TRUE(calendar->timerTitle->gameObject().activeSelf());
+  EXPECT_EQ(calendar->timerTitle->text, "Next Reward In");
   clock_.Set(At(11, 0, 0));
   Frames(1);
   EXPECT_EQ(calendar->StateOf(1), DailyRewardDayState::Claimable);
