@@ -3,8 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,42 +65,9 @@ std::shared_ptr<const TriangleMesh> LoadPlane(const std::string& name, std::stri
 }
 
 /// Only relative paths that stay inside the content folder are read.
-bool SafeContentPath(const std::string& name) {
-  const std::filesystem::path p(name);
-  if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
-  for (const auto& part : p) {
-    if (part == "..") return false;
-  }
-  return true;
-}
-
 std::shared_ptr<const TriangleMesh> LoadObjFile(const std::string& name, std::string& error) {
-  ContentLibrary* content = ContentLibrary::Current();
-  if (!content) {
-    error = "mesh '" + name + "': no content folder is set";
-    return nullptr;
-  }
-  if (!SafeContentPath(name)) {
-    error = "mesh '" + name + "': the path must be relative and stay inside the content folder";
-    return nullptr;
-  }
-  const std::filesystem::path path = content->Root() / name;
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = "mesh '" + name + "': cannot read the file (" + ec.message() + ")";
-    return nullptr;
-  }
-  if (size > kMaxObjBytes) {
-    error = "mesh '" + name + "': the file is larger than 64 MiB";
-    return nullptr;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-    error = "mesh '" + name + "': cannot read the file";
-    return nullptr;
-  }
+  std::string text;
+  if (!ReadContentFile("mesh", name, kMaxObjBytes, text, error)) return nullptr;
   LoadResult<MeshData> data = parseObj(text, name);
   if (!data) {
     error = data.error();

@@ -15,12 +15,6 @@
 namespace rc {
 namespace {
 
-bool safeContentPath(const std::string& name) {
-  const std::filesystem::path p(name);
-  if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
-  return std::none_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
-}
-
 template <class T>
 bool readValue(const Json& j, T& out, ReadContext& ctx) {
   return FieldCodec<T>::Read(j, out, ctx);
@@ -125,7 +119,7 @@ bool checkTextureName(const std::string& name, std::string& error) {
     error = fmt::format("texture '{}': not a procedural texture ({}) nor a .png file", name, known);
     return false;
   }
-  if (!safeContentPath(name)) {
+  if (!IsContentRelativePath(name)) {
     error = "texture '" + name + "': the path must be relative and stay inside the content folder";
     return false;
   }

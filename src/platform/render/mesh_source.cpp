@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -24,39 +22,9 @@ bool isPrimitive(const std::string& name) {
   return std::find(kPrimitives.begin(), kPrimitives.end(), name) != kPrimitives.end();
 }
 
-bool safeContentPath(const std::string& name) {
-  const std::filesystem::path p(name);
-  if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
-  return std::none_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
-}
-
 std::shared_ptr<const MeshData> loadObjAsset(const std::string& name, std::string& error) {
-  ContentLibrary* content = ContentLibrary::Current();
-  if (!content) {
-    error = "mesh '" + name + "': no content folder is set";
-    return nullptr;
-  }
-  if (!safeContentPath(name)) {
-    error = "mesh '" + name + "': the path must be relative and stay inside the content folder";
-    return nullptr;
-  }
-  const std::filesystem::path path = content->Root() / name;
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = "mesh '" + name + "': cannot read the file (" + ec.message() + ")";
-    return nullptr;
-  }
-  if (size > kMaxObjBytes) {
-    error = "mesh '" + name + "': the file is larger than 64 MiB";
-    return nullptr;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-    error = "mesh '" + name + "': cannot read the file";
-    return nullptr;
-  }
+  std::string text;
+  if (!ReadContentFile("mesh", name, kMaxObjBytes, text, error)) return nullptr;
   LoadResult<MeshData> data = parseObj(text, name);
   if (!data) {
     error = data.error();

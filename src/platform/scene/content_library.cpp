@@ -1,5 +1,6 @@
 #include "platform/scene/content_library.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -84,6 +85,44 @@ std::filesystem::path FindContentRoot(const std::filesystem::path& executable) {
 #else
   return "content";
 #endif
+}
+
+bool IsContentRelativePath(const std::string& name) {
+  const std::filesystem::path p(name);
+  if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
+  return std::none_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
+}
+
+bool ReadContentFile(const std::string& kind, const std::string& name, std::uintmax_t maxBytes,
+                     std::string& text, std::string& error) {
+  const std::string asset = kind + " '" + name + "': ";
+  ContentLibrary* content = ContentLibrary::Current();
+  if (!content) {
+    error = asset + "no content folder is set";
+    return false;
+  }
+  if (!IsContentRelativePath(name)) {
+    error = asset + "the path must be relative and stay inside the content folder";
+    return false;
+  }
+  const std::filesystem::path path = content->Root() / name;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = asset + "cannot read the file (" + ec.message() + ")";
+    return false;
+  }
+  if (size > maxBytes) {
+    error = asset + "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  text.assign(static_cast<std::size_t>(size), '\0');
+  if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+    error = asset + "cannot read the file";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace rc

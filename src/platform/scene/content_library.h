@@ -3,6 +3,7 @@
 // root ("vehicles/TowTruck" -> <root>/vehicles/TowTruck.json). Parsed files are
 // cached; reading is thread-safe so scenes can be parsed off the main loop.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,5 +43,14 @@ class ContentLibrary {
 /// Finds the content folder: $ROADCREW_CONTENT, else "content" beside the
 /// executable or one of its parents, else the source tree's content folder.
 std::filesystem::path FindContentRoot(const std::filesystem::path& executable);
+
+/// True for a relative path that stays inside the content folder (no root, no "..").
+bool IsContentRelativePath(const std::string& name);
+
+/// Reads a whole non-JSON asset file (a mesh, a texture) from the current library's folder.
+/// False with `error` set, naming the asset as "<kind> '<name>'", when no library is bound,
+/// the path leaves the folder, the file cannot be read, or it is larger than `maxBytes`.
+bool ReadContentFile(const std::string& kind, const std::string& name, std::uintmax_t maxBytes,
+                     std::string& text, std::string& error);
 
 }  // namespace rc
