@@ -24,8 +24,19 @@ RC_REGISTER_COMPONENT(HeldButton)
 
 // --- ToolControls -------------------------------------------------------------------------------
 
+// Listening starts when the controls are first enabled, so a press in the very frame a hidden
+// root first shows counts; Start catches widgets bound after the component was enabled.
+void ToolControls::OnEnable() {
+  Listen();
+}
+
 void ToolControls::Start() {
-  if (auto* button = pickDropButton ? pickDropButton->GetComponent<rc::Button>() : nullptr) {
+  Listen();
+}
+
+void ToolControls::Listen() {
+  auto* button = pickDropButton ? pickDropButton->GetComponent<rc::Button>() : nullptr;
+  if (button && !pickListener_) {
     // Pressed, the button goes at once, so it cannot be pressed twice; the tool shows it
     // again when there is something to pick or drop.
     pickListener_ = button->onClick.AddListener([this] {
@@ -33,17 +44,17 @@ void ToolControls::Start() {
       if (pickDropButton) pickDropButton->SetActive(false);
     });
   }
-  if (rc::Slider* slider = throttleSlider.Get()) {
+  rc::Slider* slider = throttleSlider.Get();
+  if (slider && !throttleListener_) {
     throttleListener_ = slider->onValueChanged.AddListener([this](float v) { movedThrottle_ = v; });
   }
 }
 
 void ToolControls::OnDestroy() {
-  if (auto* button = pickDropButton ? pickDropButton->GetComponent<rc::Button>() : nullptr) {
-    button->onClick.RemoveListener(pickListener_);
-  }
-  if (rc::Slider* slider = throttleSlider.Get())
-    slider->onValueChanged.RemoveListener(throttleListener_);
+  auto* button = pickDropButton ? pickDropButton->GetComponent<rc::Button>() : nullptr;
+  if (button && pickListener_) button->onClick.RemoveListener(*pickListener_);
+  rc::Slider* slider = throttleSlider.Get();
+  if (slider && throttleListener_) slider->onValueChanged.RemoveListener(*throttleListener_);
 }
 
 bool ToolControls::OffersAim() const {

@@ -52,6 +52,7 @@ class ToolControls : public rc::Behaviour {
   rc::Ref<HeldButton> handbrakeButton;
   rc::Ref<rc::Slider> throttleSlider;
 
+  void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -77,14 +78,15 @@ class ToolControls : public rc::Behaviour {
   void ShowThrottle(float value);
 
  private:
+  void Listen();
   static bool Held(const rc::Ref<HeldButton>& button);
   static bool Shown(const rc::GameObject* widget);
   static bool Shown(const rc::Component* widget);
 
   int pickDropPresses_ = 0;
   std::optional<float> movedThrottle_;
-  rc::UiEvent<>::ListenerId pickListener_ = 0;
-  rc::UiEvent<float>::ListenerId throttleListener_ = 0;
+  std::optional<rc::UiEvent<>::ListenerId> pickListener_;
+  std::optional<rc::UiEvent<float>::ListenerId> throttleListener_;
 };
 
 }  // namespace roadcrew

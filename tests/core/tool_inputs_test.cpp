@@ -172,6 +172,23 @@ TEST_F(ToolInputsRecord, APickOrDropPressLastsOneFrameFromEveryControl) {
   EXPECT_FALSE(controls_->pickDropButton->activeSelf()) << "pressed, the button went at once";
 }
 
+TEST_F(ToolInputsRecord, APressInTheFrameHiddenControlsFirstShowCounts) {
+  rc::GameObject* canvas = world().CreateGameObject("Later");
+  canvas->AddComponent<rc::Canvas>();
+  canvas->AddComponent<rc::RectTransform>();
+  Widget(*canvas, "Pick", {0, 0})->AddComponent<rc::Button>();
+  canvas->SetActive(false);
+  auto* later = canvas->AddComponent<ToolControls>();
+  later->pickDropButton = &canvas->transform().Find("Pick")->gameObject();
+  record_->SetControls(later);
+  Step();
+
+  canvas->SetActive(true);
+  ASSERT_TRUE(ui().Click("Later/Pick"));
+  Step();
+  EXPECT_TRUE(record_->pickDrop) << "the press came before the controls' first Start";
+}
+
 TEST_F(ToolInputsRecord, TheThrottleSliderStaysWhereItIsLeftAndShowsWhatTheKeysDo) {
   Press(Key::W);
   Run(1.0);
