@@ -5,6 +5,7 @@
 // the coin count-ups and the timed objective and pop-up texts. Around it:
 //   DriveButtonTouch, SteeringWheelTouch, ControlModeView  the on-screen driving controls
 //   TouchControlsFade  they fade out while keys or a pad drive, and come back at a touch
+//   CheckpointCount the gates driven through, "Gates 1/3"
 //   HudKeyboard     Esc pauses and goes back, Enter presses the focused panel's main button
 //   DriveInputGate  the player drives only while the driving controls are shown
 //   ClosablePanel   a panel that closes itself
@@ -14,6 +15,7 @@
 //   LoadingBar, UiConfetti, UiFadeAway  decorations
 // The panels themselves are content (content/ui/hud/).
 
+#include "hud/checkpoint_count.h"
 #include "hud/closable_panel.h"
 #include "hud/daily_reward_relay.h"
 #include "hud/decorations.h"

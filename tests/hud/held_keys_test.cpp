@@ -90,12 +90,14 @@ TEST_P(HeldKeys, WHeldFromTheMenuMovesNothingThenDrivesThroughEveryGateToTheGara
   EXPECT_NEAR(Z(), kStartZ, 0.2f) << "the menu holds the car";
 
   Click("HUD/MainMenu/PlayButton");
+  EXPECT_EQ(TextOf("HUD/DriveCanvas/Gates/Text"), "Gates 0/3");
   for (int gate = 1; gate <= 3; ++gate) {
     SCOPED_TRACE(gate);
     ASSERT_TRUE(HoldUntil([&] { return gates_ >= gate; }, 20.0))
         << "never reached gate " << gate << "; the car is at z " << Z();
     Hold(1.0);
     EXPECT_GT(Speed(), kDrivingOn) << "the gate's stop ends while W is still held";
+    EXPECT_EQ(TextOf("HUD/DriveCanvas/Gates/Text"), "Gates " + std::to_string(gate) + "/3");
   }
   ASSERT_TRUE(HoldUntil([&] { return completed_; }, 20.0)) << "the car is at z " << Z();
   Hold(2.0);
