@@ -36,12 +36,20 @@ struct MeshBatch {
   float outlineWidth = 0.0f;  ///< pixels
 };
 
+/// The sun's shadow map of a view. Casters that stand still are drawn into a
+/// still map that the backend keeps while `stillKey` stays the same; the
+/// moving ones are drawn every frame over a copy of it.
 struct ShadowPass {
   bool enabled = false;
   glm::mat4 lightViewProj{1.0f};
   int mapSize = 0;
   int pcfRadius = 0;
-  std::vector<MeshBatch> casters;  ///< grouped by mesh; material unused
+  std::uint64_t stillKey = 0;     ///< changes whenever the still map's contents do
+  std::vector<MeshBatch> still;   ///< grouped by mesh; material unused
+  std::vector<MeshBatch> moving;  ///< grouped by mesh; material unused
+  /// Where the moving casters fall, in map coordinates 0..1: x, y of the
+  /// lower corner, then of the upper one; empty (lower above upper) if none.
+  glm::vec4 movingArea{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 /// A run of ColorVertex triangles drawn with one texture.

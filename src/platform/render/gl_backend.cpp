@@ -204,6 +204,22 @@ struct SceneTarget {
   }
 };
 
+// A depth texture the sun's view is drawn into, with its framebuffer.
+struct ShadowMap {
+  GLuint fbo = 0, texture = 0;
+  void make(int size);
+  void release();
+};
+
+// A view's shadow maps: the still casters' map, kept from frame to frame, and
+// the one the frame reads, which has the moving casters drawn over a copy.
+struct ViewShadow {
+  ShadowMap still, frame;
+  int size = 0;
+  std::uint64_t stillKey = 0;         ///< of the casters drawn into `still`
+  glm::ivec2 movedLo{0}, movedHi{0};  ///< texels where `frame` differs from `still`
+};
+
 // Mesa's llvmpipe and softpipe and Google's SwiftShader draw on the CPU.
 bool softwareRasteriser() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -235,8 +251,9 @@ class GlBackend final : public RenderBackend {
  private:
   void prepareTarget(const FramePlan& plan);
   void finishScene(const FramePlan& plan);
-  void drawView(const FramePlan& plan, const ViewPlan& view);
-  void drawShadowMap(const ShadowPass& shadow);
+  void drawView(const FramePlan& plan, const ViewPlan& view, std::size_t viewIndex);
+  void drawShadowMap(const ShadowPass& shadow, std::size_t viewIndex);
+  void drawCasters(const std::vector<MeshBatch>& casters);
   void clearView(const FramePlan& plan, const ViewPlan& view);
   Program* litProgram(std::uint32_t variant);
   void setViewUniforms(Program& p, const FramePlan& plan, const ViewPlan& view);
@@ -272,9 +289,9 @@ class GlBackend final : public RenderBackend {
   GLuint instanceVbo_ = 0;
   GLuint colorVao_ = 0, colorVbo_ = 0, colorIbo_ = 0;
   GLuint overlayVao_ = 0, overlayVbo_ = 0;
-  GLuint emptyVao_ = 0;  ///< for draws whose vertices come from gl_VertexID
-  GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 0;
+  GLuint emptyVao_ = 0;              ///< for draws whose vertices come from gl_VertexID
+  std::vector<ViewShadow> shadows_;  ///< by view
+  GLuint shadowTex_ = 0;             ///< the shadow map the view being drawn reads
   SceneTarget target_;
   float maxAnisotropy_ = 1.0f;
   bool software_ = false;  ///< the driver rasterises on the CPU
@@ -398,8 +415,10 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(1, &skyDome_.vao);
   glDeleteBuffers(1, &skyDome_.vbo);
   glDeleteBuffers(1, &skyDome_.ibo);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  for (ViewShadow& s : shadows_) {
+    s.still.release();
+    s.frame.release();
+  }
   target_.release();
   if (frameDone_) glDeleteSync(frameDone_);
 }
@@ -612,7 +631,7 @@ void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
-  for (std::size_t i = 0; i < plan.viewCount; ++i) drawView(plan, plan.views[i]);
+  for (std::size_t i = 0; i < plan.viewCount; ++i) drawView(plan, plan.views[i], i);
   glDisable(GL_SCISSOR_TEST);
   finishScene(plan);
   drawOverlay(plan);
@@ -621,40 +640,33 @@ void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
   stats_ = nullptr;
 }
 
-void GlBackend::drawShadowMap(const ShadowPass& shadow) {
-  if (shadowSize_ != shadow.mapSize) {
-    if (!shadowTex_) glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow.mapSize, shadow.mapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    shadowSize_ = shadow.mapSize;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadow.mapSize, shadow.mapSize);
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  // Both faces, pushed back by slope: thin props and planes still cast, and
-  // lit faces do not shadow themselves.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  depth_.use();
-  depth_.set("uLightViewProj", shadow.lightViewProj);
-  for (const MeshBatch& b : shadow.casters) {
+void ShadowMap::release() {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (texture) glDeleteTextures(1, &texture);
+  *this = {};
+}
+
+void ShadowMap::make(int size) {
+  release();
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+}
+
+void GlBackend::drawCasters(const std::vector<MeshBatch>& casters) {
+  for (const MeshBatch& b : casters) {
     auto it = meshes_.find(idKey(b.mesh));
     if (it == meshes_.end()) continue;
     glBindVertexArray(it->second.vao);
@@ -663,7 +675,59 @@ void GlBackend::drawShadowMap(const ShadowPass& shadow) {
                             static_cast<GLsizei>(b.count));
     countDraw(static_cast<std::int64_t>(b.triangles) * b.count);
   }
+}
+
+// Copies texels [lo, hi) of the still map into the frame's map.
+void copyDepth(const ViewShadow& s, glm::ivec2 lo, glm::ivec2 hi) {
+  if (lo.x >= hi.x || lo.y >= hi.y) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.still.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame.fbo);
+  glBlitFramebuffer(lo.x, lo.y, hi.x, hi.y, lo.x, lo.y, hi.x, hi.y, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+}
+
+// The casters that stand still are drawn into the still map only when it
+// changes (the map moved, or one of them moved or went); each frame the part
+// the moving casters covered in the frame before is copied back from it, and
+// the moving casters are drawn over it. Drawing every caster into a large map
+// every frame costs a software rasteriser more than the rest of the scene.
+void GlBackend::drawShadowMap(const ShadowPass& shadow, std::size_t viewIndex) {
+  if (shadows_.size() <= viewIndex) shadows_.resize(viewIndex + 1);
+  ViewShadow& s = shadows_[viewIndex];
+  if (s.size != shadow.mapSize) {
+    s.still.make(shadow.mapSize);
+    s.frame.make(shadow.mapSize);
+    s.size = shadow.mapSize;
+    s.stillKey = 0;
+  }
+  glViewport(0, 0, shadow.mapSize, shadow.mapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  // Both faces, pushed back by slope: thin props and planes still cast, and
+  // lit faces do not shadow themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.use();
+  depth_.set("uLightViewProj", shadow.lightViewProj);
+  if (s.stillKey != shadow.stillKey) {
+    glBindFramebuffer(GL_FRAMEBUFFER, s.still.fbo);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawCasters(shadow.still);
+    s.stillKey = shadow.stillKey;
+    copyDepth(s, glm::ivec2(0), glm::ivec2(s.size));
+  } else {
+    copyDepth(s, s.movedLo, s.movedHi);
+  }
+  const glm::vec4 area = shadow.movingArea * static_cast<float>(s.size);
+  s.movedLo = glm::ivec2(glm::floor(glm::vec2(area.x, area.y)));
+  s.movedHi = glm::ivec2(glm::ceil(glm::vec2(area.z, area.w)));
+  glBindFramebuffer(GL_FRAMEBUFFER, s.frame.fbo);
+  drawCasters(shadow.moving);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowTex_ = s.frame.texture;
 }
 
 void GlBackend::clearView(const FramePlan& plan, const ViewPlan& view) {
@@ -899,9 +963,9 @@ void GlBackend::drawColorBatches(const ViewPlan& view, const std::vector<ColorBa
   glDisable(GL_BLEND);
 }
 
-void GlBackend::drawView(const FramePlan& plan, const ViewPlan& view) {
+void GlBackend::drawView(const FramePlan& plan, const ViewPlan& view, std::size_t viewIndex) {
   if (view.shadow.enabled) {
-    drawShadowMap(view.shadow);
+    drawShadowMap(view.shadow, viewIndex);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
   }
   glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);

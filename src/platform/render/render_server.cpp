@@ -16,7 +16,9 @@ void ViewPlan::reset() {
   outlined.clear();
   transparent.clear();
   shadow.enabled = false;
-  shadow.casters.clear();
+  shadow.still.clear();
+  shadow.moving.clear();
+  shadow.movingArea = {1.0f, 1.0f, 0.0f, 0.0f};
   colorVertices.clear();
   colorIndices.clear();
   lines.clear();
@@ -245,7 +247,17 @@ void RenderServer::planInstances(const Camera& camera, ViewPlan& view, const glm
             [](const MeshBatch& a, const MeshBatch& b) { return a.distance < b.distance; });
 }
 
-void RenderServer::planShadow(const Camera& camera, ViewPlan& view) {
+namespace {
+
+// The light's axes: a rotation only, the same for every frame with the same
+// sun, so positions in it can be snapped to a fixed grid.
+glm::vec3 lightUp(const glm::vec3& dir) {
+  return std::abs(dir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+}
+
+}  // namespace
+
+void RenderServer::planShadow(const Camera& camera, ViewPlan& view, std::size_t viewIndex) {
   const QualityLevel& q = plan_.quality;
   if (!q.shadows || !light_.enabled || !light_.castShadows) return;
   const glm::vec3 dir = glm::normalize(light_.direction);
@@ -262,21 +274,25 @@ void RenderServer::planShadow(const Camera& camera, ViewPlan& view) {
     corners[i] = glm::vec3(c) / c.w;
     centre += corners[i] / 8.0f;
   }
-  float radius = 0.0f;
-  for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
-  radius = std::ceil(radius);
+  float sliceRadius = 0.0f;
+  for (const glm::vec3& c : corners) sliceRadius = std::max(sliceRadius, glm::length(c - centre));
+
+  // The map's centre moves in steps of a quarter of its radius, in the
+  // light's own axes, and the map is made larger by as much as the steps
+  // leave out: while the camera moves within a step, the map stays where it
+  // is, and the still casters drawn into it are kept. A step is a whole
+  // number of texels so that shadow edges do not crawl when it is taken.
+  const float radius = std::ceil(sliceRadius * 1.25f);
+  const float texel = 2.0f * radius / static_cast<float>(q.shadowMapSize);
+  const float step = std::max(1.0f, std::floor(sliceRadius * 0.25f / texel)) * texel;
+  const glm::vec3 up = lightUp(dir);
+  const glm::mat4 rotation = glm::lookAt(glm::vec3(0.0f), dir, up);
+  const glm::vec3 local = glm::round(glm::vec3(rotation * glm::vec4(centre, 1.0f)) / step) * step;
+  const glm::vec3 snapped = glm::vec3(glm::transpose(rotation) * glm::vec4(local, 0.0f));
 
   // Casters behind the covered sphere (towards the sun) still throw shadows into it.
   constexpr float kCasterReach = 80.0f;  // metres
-  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAt(centre - dir * (radius + kCasterReach), centre, up);
-  // Move the map in whole texels so shadow edges do not crawl as the camera moves.
-  const float texel = 2.0f * radius / static_cast<float>(q.shadowMapSize);
-  const glm::vec3 origin = glm::vec3(lightView * glm::vec4(0, 0, 0, 1));
-  lightView = glm::translate(glm::mat4(1.0f),
-                             glm::vec3(std::round(origin.x / texel) * texel - origin.x,
-                                       std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
-              lightView;
+  const glm::mat4 lightView = glm::lookAt(snapped - dir * (radius + kCasterReach), snapped, up);
   const glm::mat4 lightProj =
       glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterReach);
   ShadowPass& shadow = view.shadow;
@@ -285,24 +301,52 @@ void RenderServer::planShadow(const Camera& camera, ViewPlan& view) {
   shadow.mapSize = q.shadowMapSize;
   shadow.pcfRadius = q.pcfRadius;
 
+  if (shadowCasters_.size() <= viewIndex) shadowCasters_.resize(viewIndex + 1);
+  ShadowCasters& casters = shadowCasters_[viewIndex];
+  casters.begin(shadow.lightViewProj, shadow.mapSize);
   const Frustum frustum = Frustum::fromMatrix(shadow.lightViewProj);
-  visible_.clear();
   instances_.forEach([&](InstanceId id, const Instance& inst) {
     if (!inst.visible || !inst.castShadows || (inst.layer & camera.cullingMask) == 0) return;
     const MeshRecord* mesh = meshes_.get(inst.mesh);
     const Material* mat = materials_.get(inst.material);
     if (!mesh || !mat || mat->blend == BlendMode::Transparent) return;
-    if (!frustum.intersects(worldSphere(mesh->bounds, inst.transform))) return;
-    visible_.push_back({keyPart(inst.mesh), 0.0f, id});
+    casters.offer(id, inst.mesh, inst.transform,
+                  frustum.intersects(worldSphere(mesh->bounds, inst.transform)));
   });
-  std::sort(visible_.begin(), visible_.end(),
+  casters.finish();
+  shadow.stillKey = casters.stillKey();
+  batchCasters(casters.stillCasters(), shadow.still);
+  batchCasters(casters.movingCasters(), shadow.moving);
+
+  // The part of the map the moving casters cover, a few texels wider for the
+  // depth offset and the filter.
+  glm::vec2 lo{1.0f}, hi{0.0f};
+  const float margin = 3.0f / static_cast<float>(shadow.mapSize);
+  for (const InstanceId id : casters.movingCasters()) {
+    const Instance& inst = *instances_.get(id);
+    const Sphere s = worldSphere(meshes_.get(inst.mesh)->bounds, inst.transform);
+    const glm::vec2 at = glm::vec2(shadow.lightViewProj * glm::vec4(s.center, 1.0f)) * 0.5f + 0.5f;
+    const float reach = s.radius / (2.0f * radius) + margin;
+    lo = glm::min(lo, at - reach);
+    hi = glm::max(hi, at + reach);
+  }
+  shadow.movingArea = glm::vec4(glm::clamp(lo, 0.0f, 1.0f), glm::clamp(hi, 0.0f, 1.0f));
+}
+
+// Instances into instanced draws by mesh, for a depth-only pass.
+void RenderServer::batchCasters(const std::vector<InstanceId>& ids,
+                                std::vector<MeshBatch>& batches) {
+  shadowOrder_.clear();
+  for (const InstanceId id : ids)
+    shadowOrder_.push_back({keyPart(instances_.get(id)->mesh), 0.0f, id});
+  std::sort(shadowOrder_.begin(), shadowOrder_.end(),
             [](const Visible& a, const Visible& b) { return a.key < b.key; });
-  for (std::size_t i = 0; i < visible_.size(); ++i) {
-    const Instance& inst = *instances_.get(visible_[i].id);
+  for (std::size_t i = 0; i < shadowOrder_.size(); ++i) {
+    const Instance& inst = *instances_.get(shadowOrder_[i].id);
     const auto index = static_cast<std::uint32_t>(plan_.instances.size());
     plan_.instances.push_back({inst.transform, inst.tint});
-    if (i > 0 && visible_[i].key == visible_[i - 1].key) {
-      ++shadow.casters.back().count;
+    if (i > 0 && shadowOrder_[i].key == shadowOrder_[i - 1].key) {
+      ++batches.back().count;
       continue;
     }
     MeshBatch b;
@@ -310,7 +354,7 @@ void RenderServer::planShadow(const Camera& camera, ViewPlan& view) {
     b.first = index;
     b.count = 1;
     b.triangles = meshes_.get(inst.mesh)->triangles;
-    shadow.casters.push_back(b);
+    batches.push_back(b);
   }
 }
 
@@ -366,7 +410,7 @@ void RenderServer::planParticles(const Camera& camera, ViewPlan& view) {
   }
 }
 
-void RenderServer::planView(const Camera& camera, ViewPlan& view) {
+void RenderServer::planView(const Camera& camera, ViewPlan& view, std::size_t viewIndex) {
   view.reset();
   const glm::ivec2 size = plan_.size;
   view.viewport = {static_cast<int>(std::lround(camera.viewport.x * size.x)),
@@ -382,7 +426,7 @@ void RenderServer::planView(const Camera& camera, ViewPlan& view) {
                        static_cast<float>(std::max(view.viewport.w, 1));
   view.projection = camera.projectionMatrix(aspect, view.drawDistance);
   planInstances(camera, view, view.projection * view.view);
-  planShadow(camera, view);
+  planShadow(camera, view, viewIndex);
   planLines(camera, view);
   planTexts(camera, view);
   planParticles(camera, view);
@@ -427,7 +471,7 @@ void RenderServer::render(glm::ivec2 framebufferSize) {
   }
   if (plan_.views.size() < order.size()) plan_.views.resize(order.size());
   plan_.viewCount = order.size();
-  for (std::size_t i = 0; i < order.size(); ++i) planView(*order[i], plan_.views[i]);
+  for (std::size_t i = 0; i < order.size(); ++i) planView(*order[i], plan_.views[i], i);
   syncFontTextures();
   planOverlay(overlay_, plan_.overlayVertices, plan_.overlayDraws);
 

@@ -27,7 +27,8 @@
 // (primitives), obj_loader.h, image.h (pixels, PNG, procedural textures),
 // material.h, camera.h, environment.h (sun, ambient, sky, quality table),
 // lines.h, text.h and font_atlas.h, particles.h, overlay.h (the UI's batch),
-// culling.h, frame_plan.h (what a frame draws), render_backend.h (the seam to
+// culling.h, shadow_casters.h (the casters kept in the still shadow map),
+// frame_plan.h (what a frame draws), render_backend.h (the seam to
 // gl_backend.cpp and null_backend.cpp).
 
 #include <chrono>
@@ -48,6 +49,7 @@
 #include "platform/render/overlay.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/shadow_casters.h"
 #include "platform/render/slot_map.h"
 #include "platform/render/text.h"
 #include "platform/render/texture.h"
@@ -167,9 +169,10 @@ class RenderServer {
     FontId laidOutFont;
   };
 
-  void planView(const gfx::Camera& camera, ViewPlan& view);
+  void planView(const gfx::Camera& camera, ViewPlan& view, std::size_t viewIndex);
   void planInstances(const gfx::Camera& camera, ViewPlan& view, const glm::mat4& viewProj);
-  void planShadow(const gfx::Camera& camera, ViewPlan& view);
+  void planShadow(const gfx::Camera& camera, ViewPlan& view, std::size_t viewIndex);
+  void batchCasters(const std::vector<InstanceId>& ids, std::vector<MeshBatch>& batches);
   void planLines(const gfx::Camera& camera, ViewPlan& view);
   void planTexts(const gfx::Camera& camera, ViewPlan& view);
   void planParticles(const gfx::Camera& camera, ViewPlan& view);
@@ -203,6 +206,8 @@ class RenderServer {
     InstanceId id;
   };
   std::vector<Visible> visible_;                 ///< scratch, kept for its memory
+  std::vector<Visible> shadowOrder_;             ///< scratch, kept for its memory
+  std::vector<ShadowCasters> shadowCasters_;     ///< by view
   std::vector<const gfx::Camera*> cameraOrder_;  ///< scratch, kept for its memory
   std::vector<std::pair<float, const gfx::ParticleSystem*>> particleOrder_;  ///< scratch, likewise
 };

@@ -73,7 +73,7 @@ class RenderGl : public ::testing::Test {
         {server_->createMesh(makePlane(40, 40)), server_->createMaterial(ground)});
     Instance box{server_->createMesh(makeBox(glm::vec3(1.5f))), server_->createMaterial(red)};
     box.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.75f, 0));
-    server_->createInstance(box);
+    box_ = server_->createInstance(box);
     server_->light().direction = {-0.5f, -1.0f, -0.6f};
     server_->sky().cloudCover = 0.0f;
     server_->sky().fogDensity = 0.0f;
@@ -113,6 +113,7 @@ class RenderGl : public ::testing::Test {
 
   static inline Window* window_ = nullptr;
   std::unique_ptr<RenderServer> server_;
+  InstanceId box_;  ///< the red box of buildBoxOnPlane()
 };
 
 }  // namespace rc

@@ -43,6 +43,32 @@ TEST_F(RenderGl, BoxOnPlaneUnderSkyShowsSkyBoxAndShadow) {
   EXPECT_GE(server_->stats().drawCalls, 4) << "shadow casters, plane, box, sky";
 }
 
+// The shadow of a box that stood still and then moves goes with it: none is
+// left behind where it stood, nor along the way.
+TEST_F(RenderGl, AShadowMovesWithItsCasterAndLeavesNoneBehind) {
+  buildBoxOnPlane();
+  addCamera();
+  server_->setQuality(1);
+  const glm::vec3 shadow = shadowPoint();
+  const Color lit = at(renderFrame(), {2.5f, 0.0f, 1.5f});
+  auto shaded = [&](const Image& frame, float dx) {
+    return luminance(at(frame, shadow + glm::vec3(dx, 0, 0))) < luminance(lit) * 0.75f;
+  };
+  auto boxAt = [&](float x) {
+    server_->instance(box_)->transform = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.75f, 0));
+    return renderFrame();
+  };
+  for (int i = 0; i < 70; ++i) renderFrame();
+  EXPECT_TRUE(shaded(renderFrame(), 0.0f)) << "standing still";
+  Image frame;
+  for (int i = 1; i <= 10; ++i) frame = boxAt(0.3f * static_cast<float>(i));
+  EXPECT_FALSE(shaded(frame, 0.0f)) << "where it stood";
+  EXPECT_TRUE(shaded(frame, 3.0f)) << "where it is";
+  for (int i = 1; i <= 10; ++i) frame = boxAt(3.0f - 0.3f * static_cast<float>(i));
+  EXPECT_FALSE(shaded(frame, 3.0f)) << "where it went through";
+  EXPECT_TRUE(shaded(frame, 0.0f)) << "back where it stood";
+}
+
 TEST_F(RenderGl, LowQualityDrawsNoShadow) {
   buildBoxOnPlane();
   addCamera();

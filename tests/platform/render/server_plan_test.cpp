@@ -205,8 +205,7 @@ TEST_F(RenderServerPlan, ShadowsFollowQualityAndCasterFlags) {
   server_->render({640, 480});
   ASSERT_TRUE(view().shadow.enabled);
   EXPECT_EQ(view().shadow.mapSize, kQualityLevels[1].shadowMapSize);
-  ASSERT_EQ(view().shadow.casters.size(), 1u);
-  EXPECT_EQ(view().shadow.casters[0].count, 1u);
+  ASSERT_EQ(view().shadow.still.size() + view().shadow.moving.size(), 1u);
 
   server_->setQuality(2);
   server_->light().enabled = false;
@@ -225,6 +224,43 @@ TEST_F(RenderServerPlan, ShadowMapCoversWhatTheCameraSeesNearby) {
     EXPECT_LE(std::abs(c.y), 1.0f) << p.x << "," << p.z;
     EXPECT_LE(std::abs(c.z), 1.0f) << p.x << "," << p.z;
   }
+}
+
+// The map stays where it is while the camera moves a little, so the casters
+// that stand still are drawn into it once; the moving one is marked where it
+// falls in the map.
+TEST_F(RenderServerPlan, ShadowMapStaysPutForSmallCameraMovesAndMarksTheMovingCasters) {
+  for (int i = 0; i < 10; ++i) boxAt({i * 3.0f - 15.0f, 0, -20});
+  const InstanceId mover = boxAt({0, 0, -10});
+  server_->setQuality(1);
+  auto frameWithCameraAt = [&](float x, int frame) {
+    server_->camera(camera_)->view = glm::translate(glm::mat4(1.0f), glm::vec3(-x, 0, 0));
+    server_->instance(mover)->transform =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.05f * static_cast<float>(frame), 0, -10));
+    server_->render({640, 480});
+  };
+  for (int frame = 0; frame < 70; ++frame) frameWithCameraAt(0.0f, frame);
+  const glm::mat4 map = view().shadow.lightViewProj;
+  const std::uint64_t key = view().shadow.stillKey;
+  ASSERT_EQ(view().shadow.moving.size(), 1u);
+  EXPECT_EQ(view().shadow.moving[0].count, 1u);
+  ASSERT_EQ(view().shadow.still.size(), 1u);
+  EXPECT_EQ(view().shadow.still[0].count, 10u);
+
+  for (int frame = 70; frame < 80; ++frame) frameWithCameraAt(0.01f * (frame - 70), frame);
+  EXPECT_EQ(view().shadow.lightViewProj, map);
+  EXPECT_EQ(view().shadow.stillKey, key);
+  const glm::vec4 area = view().shadow.movingArea;
+  const glm::vec2 at = glm::vec2(map * glm::vec4(0.05f * 79.0f, 0.5f, -10.0f, 1.0f)) * 0.5f + 0.5f;
+  EXPECT_LT(area.x, at.x);
+  EXPECT_LT(area.y, at.y);
+  EXPECT_GT(area.z, at.x);
+  EXPECT_GT(area.w, at.y);
+  EXPECT_LT(area.z - area.x, 0.2f) << "a box covers a small part of the map";
+
+  frameWithCameraAt(40.0f, 80);
+  EXPECT_NE(view().shadow.lightViewProj, map);
+  EXPECT_NE(view().shadow.stillKey, key);
 }
 
 TEST_F(RenderServerPlan, QualityIsClampedToTheKnownLevels) {
