@@ -59,6 +59,10 @@ const std::map<std::string, std::vector<std::string>>& Table() {
       {"levels/TownJunctionFire",
        {kPlay, kFireStart, kFiresOut, kPickVolume, kPicked, kCompleted, kCompletePanel}},
       {"levels/FuelStationFire", {kPlay, kFireStart, kFiresOut, kCompleted, kCompletePanel}},
+      // Lowering the box in the drop area completes the level: no "MissionComplete" volume.
+      {"levels/Warehouse",
+       {kPlay, "LifterArm.onLoadOnForks", "ForklifterController.onPropPicked", kCheckpoint, kFirst,
+        "ForklifterController.onPropDropped", kCompletePanel}},
   };
   return table;
 }
@@ -87,9 +91,9 @@ std::vector<std::string> MissionEvents(const nlohmann::json& report) {
   std::vector<std::string> out;
   for (const auto& e : report["events"]) {
     const std::string name = e["event"].get<std::string>();
-    for (const char* prefix : {"MissionCollider.", "TowTruckController.", "TrainStopTrigger.",
-                               "MobileCraneController.", "FireTruckWaterTrigger.", kPlay,
-                               kCompletePanel}) {
+    for (const char* prefix :
+         {"MissionCollider.", "TowTruckController.", "TrainStopTrigger.", "MobileCraneController.",
+          "FireTruckWaterTrigger.", "ForklifterController.", "LifterArm.", kPlay, kCompletePanel}) {
       if (name.rfind(prefix, 0) == 0) {
         out.push_back(name);
         break;

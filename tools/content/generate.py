@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fire  # noqa: E402
+import forklift  # noqa: E402
 import levels  # noqa: E402
 import parts  # noqa: E402
 import places  # noqa: E402
@@ -30,7 +31,8 @@ import wreck  # noqa: E402
 from shapes import dump  # noqa: E402
 
 
-MODULES = (parts, props, scenery, places, levels, showroom, wreck, tow_rig, train_crane, fire)
+MODULES = (parts, props, scenery, places, levels, showroom, wreck, tow_rig, train_crane, fire,
+           forklift)
 
 
 def files():

@@ -589,16 +589,8 @@ def fork_lifter():
     B.beacon(m, (0, 2.22, -0.9))
     B.headlights(m, 0.96, 0.6, 0.42, (0.14, 0.1, 0.04))
     B.taillights(m, -1.69, 0.8, 0.42, (0.12, 0.1, 0.04))
-    v.extra(node("Mast", position=(0, 0, 1.0), children=[
-        box("RailL", (-0.35, 1.3, 0), (0.1, 2.9, 0.12), grey),
-        box("RailR", (0.35, 1.3, 0), (0.1, 2.9, 0.12), grey),
-        box("Crossbar", (0, 2.7, 0), (0.8, 0.1, 0.12), grey),
-        node("Carriage", position=(0, 0.1, 0.12), children=[
-            box("Plate", (0, 0.3, 0), (0.95, 0.55, 0.06), dark),
-            box("ForkL", (-0.25, -0.03, 0.55), (0.12, 0.05, 1.1), grey),
-            box("ForkR", (0.25, -0.03, 0.55), (0.12, 0.05, 1.1), grey),
-        ]),
-    ]))
+    # The mast, its fork carriage and the lift controller are a part of their own (forklift.py).
+    v.tool(instance("vehicles/parts/ForkMast", name="ForkMast", position=(0, 0, 1.0)))
     v.collider("Chassis", (0, 0.7, -0.3), (1.2, 1.2, 2.4))
     v.axle("Front", 0.7, 0.5, 0.32, 0.24, power=True)
     v.axle("Rear", -0.9, 0.52, 0.26, 0.18, steer=True, handbrake=True)
