@@ -48,10 +48,13 @@ void LifterArm::PickLoad(rc::GameObject& load) {
   onLoadOnForks.Raise();
 }
 
-// The forklift may be gone by the time the wait is over.
+// The forklift may be gone by the time the wait is over. A carriage moved within the wait has
+// reported the pick already, and the level has let the forklift drive on: holding it then
+// would keep it still for good.
 rc::Sequence LifterArm::FreezeVehicle(rc::Ref<rc::GameObject> vehicle) {
   co_await rc::RealSeconds(kFreezeSeconds);
-  if (rc::GameObject* held = vehicle.Get()) HoldStill(*held);
+  rc::GameObject* held = vehicle.Get();
+  if (held && boxpick) HoldStill(*held);
 }
 
 void LifterArm::Describe(rc::TypeBuilder<LifterArm>& t) {

@@ -234,6 +234,7 @@ const PlayerScript kPlayerScripts[] = {
     {"tow_with_a_pad.txt", 2},
     {"train_and_crane_by_hand.txt", 6},
     {"train_and_crane_with_a_pad.txt", 7},
+    {"forklift_with_the_keys.txt", 10},
     {"fire_with_the_keys.txt", 8},
 };
 
