@@ -5,7 +5,8 @@
 // train-and-crane level with its train (TrainManager's throttle, TrainComponents'
 // engine sound, the TrainStopTrigger at the stop; its autopilot actions in
 // train_autopilot.cpp), the two fire-truck levels (the fire put out, then the
-// tow truck or the fire truck itself to the workshop) — and the
+// tow truck or the fire truck itself to the workshop), the forklift level (the
+// box lifted and set down in the green area) — and the
 // pieces they share: handing the player another vehicle (and parking the one
 // that waits or is left behind), the one-second camera glide between the
 // driving camera and a marker, and the autopilot route each level template
@@ -31,6 +32,7 @@
 #include "levels/camera_glide.h"
 #include "levels/fire_truck_level.h"
 #include "levels/fire_truck_then_tow_level.h"
+#include "levels/forklifter_level.h"
 #include "levels/park_then_complete_level.h"
 #include "levels/train_components.h"
 #include "levels/train_manager.h"

@@ -17,6 +17,10 @@
 //                          the FireTruckWaterTrigger volume there, which sinks and counts
 //                          the fires (FireSpot: flames, smoke, flickering glow, steam); its
 //                          autopilot action (fire_truck_autopilot.cpp)
+//   ForklifterController  the forklift's mast: the fork carriage moves while a lift button
+//                          (ForklifterButtons) is held, and reports the pick and the drop;
+//                          LifterArm on the forks takes the load; HoldStill keeps a driven
+//                          vehicle where it stands while it works
 // The vehicles themselves are content (content/vehicles/, made by tools/content).
 //
 // Adding a work tool, as files of its own; nothing shared grows. The tow truck is the worked
@@ -57,6 +61,10 @@
 #include "vehicles/fire_spot.h"
 #include "vehicles/fire_truck_controller.h"
 #include "vehicles/fire_truck_water_trigger.h"
+#include "vehicles/forklifter_buttons.h"
+#include "vehicles/forklifter_controller.h"
+#include "vehicles/hold_still.h"
+#include "vehicles/lifter_arm.h"
 #include "vehicles/rig_math.h"
 #include "vehicles/tow_truck_controller.h"
 #include "vehicles/water_jet.h"
