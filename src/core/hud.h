@@ -47,6 +47,8 @@ class Hud {
 
   // --- overlays and objectives ----------------------------------------------------------------
   virtual void FadeInFadeOut() = 0;
+  /// Stops every timed sequence the HUD has running (the camera's swing back after Play, ...).
+  virtual void StopTimedSequences() = 0;
   /// Shows the generic objective banner with `text` after `showDelay` ms, for `offDelay` ms.
   virtual void ShowGenericObjective(const std::string& text, int showDelay, int offDelay) = 0;
 

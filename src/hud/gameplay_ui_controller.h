@@ -137,6 +137,7 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
   void FadeIn(float fadeTime);
   void FadeOut(float fadeOutTime);
   void FadeInFadeOut() override;
+  void StopTimedSequences() override { StopAllCoroutines(); }
   void TurnOnPoppingText(const std::string& text);
   void ShowGenericObjective(const std::string& text, int showDelay, int offDelay) override;
   void LerpDriveCamera();

@@ -66,7 +66,11 @@ void ForklifterLevel::SetOrbit() {
   }
 }
 
+// The HUD swings the camera back behind the vehicle after Play; the forklift is watched from
+// its side, where the box on the forks shows.
 void ForklifterLevel::CameraOrbit() {
+  MissionContext* context = context_.Get();
+  if (Hud* hud = context ? context->hud() : nullptr) hud->StopTimedSequences();
   SetOrbit();
 }
 
