@@ -11,6 +11,7 @@
 #include "core/static_variables.h"
 #include "levels/forklifter_level.h"
 #include "levels/world_fixture.h"
+#include "missions/mission_collider.h"
 #include "platform/physics/components.h"
 #include "platform/scene/template.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -243,6 +244,47 @@ TEST_F(Forklift, DownAtTheBottomNeverDropsEvenWithTheDropArmed) {
   HoldFor(Key::G, 1.0);
   EXPECT_EQ(dropped_, 0);
   EXPECT_TRUE(ForklifterLevel::boxDrop) << "no move started, so the signal waits";
+}
+
+// The level's part: the drop area holds the forklift, shows the down hint on the first drop of
+// the install and arms the drop; lowering the forks then sets the box down where it is.
+class ForkliftLevel : public Forklift {
+ protected:
+  void OpenLevel() {
+    SpawnForklift();
+    level_ = yard_->AddComponent<ForklifterLevel>();
+    level_->OnMissionContext(*context_);
+    PickABox();
+    HoldFor(Key::T, 1.0);
+    ASSERT_EQ(picked_, 1);
+    EXPECT_TRUE(forklift_->GetComponent<rc::VehicleController>()->enabled())
+        << "the level lets the forklift drive on with the box";
+    MissionCollider::OnEnteredFirstCheckpoint.Raise();
+    Run(1.0);
+  }
+  bool DownHintShown() const { return Shown(std::string(kGroup) + "/Down/Hand"); }
+
+  ForklifterLevel* level_ = nullptr;
+};
+
+TEST_F(ForkliftLevel, TheDropAreaHoldsTheForkliftArmsTheDropAndTheBoxStaysWhereItIsSetDown) {
+  OpenLevel();
+  EXPECT_TRUE(ForklifterLevel::boxDrop);
+  EXPECT_FALSE(forklift_->GetComponent<rc::VehicleController>()->enabled()) << "held still";
+  EXPECT_TRUE(DownHintShown());
+  EXPECT_EQ(store().GetInt(StaticVariables::lifterDownHandShown), 1);
+
+  HoldFor(Key::G, 10.0);
+  EXPECT_EQ(dropped_, 1);
+  EXPECT_FALSE(DownHintShown()) << "the hint goes with the move";
+  EXPECT_EQ(box_->transform().Parent(), nullptr) << "set down, off the forks";
+}
+
+TEST_F(ForkliftLevel, TheDownHintShowsOnlyOnTheFirstDropOfTheInstall) {
+  store().SetInt(StaticVariables::lifterDownHandShown, 1);
+  OpenLevel();
+  EXPECT_TRUE(ForklifterLevel::boxDrop);
+  EXPECT_FALSE(DownHintShown());
 }
 
 }  // namespace
