@@ -277,18 +277,28 @@ void RenderServer::planShadow(const Camera& camera, ViewPlan& view, std::size_t 
   float sliceRadius = 0.0f;
   for (const glm::vec3& c : corners) sliceRadius = std::max(sliceRadius, glm::length(c - centre));
 
-  // The map's centre moves in steps of a quarter of its radius, in the
-  // light's own axes, and the map is made larger by as much as the steps
-  // leave out: while the camera moves within a step, the map stays where it
-  // is, and the still casters drawn into it are kept. A step is a whole
-  // number of texels so that shadow edges do not crawl when it is taken.
+  // The map is made a quarter larger than the part of the view it covers,
+  // and its centre stays where it is for as long as that part is inside it:
+  // the still casters drawn into it are kept while the camera moves within
+  // that margin. When it has to move, its centre goes to the nearest point
+  // of a grid in the light's own axes, whole texels apart, so that shadow
+  // edges do not crawl.
   const float radius = std::ceil(sliceRadius * 1.25f);
   const float texel = 2.0f * radius / static_cast<float>(q.shadowMapSize);
   const float step = std::max(1.0f, std::floor(sliceRadius * 0.25f / texel)) * texel;
   const glm::vec3 up = lightUp(dir);
   const glm::mat4 rotation = glm::lookAt(glm::vec3(0.0f), dir, up);
-  const glm::vec3 local = glm::round(glm::vec3(rotation * glm::vec4(centre, 1.0f)) / step) * step;
-  const glm::vec3 snapped = glm::vec3(glm::transpose(rotation) * glm::vec4(local, 0.0f));
+  const glm::vec3 local = glm::vec3(rotation * glm::vec4(centre, 1.0f));
+  if (shadowViews_.size() <= viewIndex) shadowViews_.resize(viewIndex + 1);
+  ShadowView& fit = shadowViews_[viewIndex];
+  const bool covered = fit.radius == radius && fit.direction == dir &&
+                       glm::length(local - fit.centre) + sliceRadius <= radius;
+  if (!covered) {
+    fit.centre = glm::round(local / step) * step;
+    fit.radius = radius;
+    fit.direction = dir;
+  }
+  const glm::vec3 snapped = glm::vec3(glm::transpose(rotation) * glm::vec4(fit.centre, 0.0f));
 
   // Casters behind the covered sphere (towards the sun) still throw shadows into it.
   constexpr float kCasterReach = 80.0f;  // metres
@@ -301,8 +311,7 @@ void RenderServer::planShadow(const Camera& camera, ViewPlan& view, std::size_t 
   shadow.mapSize = q.shadowMapSize;
   shadow.pcfRadius = q.pcfRadius;
 
-  if (shadowCasters_.size() <= viewIndex) shadowCasters_.resize(viewIndex + 1);
-  ShadowCasters& casters = shadowCasters_[viewIndex];
+  ShadowCasters& casters = fit.casters;
   casters.begin(shadow.lightViewProj, shadow.mapSize);
   const Frustum frustum = Frustum::fromMatrix(shadow.lightViewProj);
   instances_.forEach([&](InstanceId id, const Instance& inst) {

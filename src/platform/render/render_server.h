@@ -205,9 +205,16 @@ class RenderServer {
     float distance;
     InstanceId id;
   };
-  std::vector<Visible> visible_;                 ///< scratch, kept for its memory
-  std::vector<Visible> shadowOrder_;             ///< scratch, kept for its memory
-  std::vector<ShadowCasters> shadowCasters_;     ///< by view
+  std::vector<Visible> visible_;      ///< scratch, kept for its memory
+  std::vector<Visible> shadowOrder_;  ///< scratch, kept for its memory
+  /// Where a view's shadow map stands (in the light's axes) and what is kept in it.
+  struct ShadowView {
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;  ///< metres; 0: not placed yet
+    glm::vec3 direction{0.0f};
+    ShadowCasters casters;
+  };
+  std::vector<ShadowView> shadowViews_;          ///< by view
   std::vector<const gfx::Camera*> cameraOrder_;  ///< scratch, kept for its memory
   std::vector<std::pair<float, const gfx::ParticleSystem*>> particleOrder_;  ///< scratch, likewise
 };
