@@ -22,6 +22,7 @@ void PrefsManager::Start() {
 
 void PrefsManager::MakePrefs() {
   using S = StaticVariables;
+  rc::PrefsBatch together;  // one commit for the first start's defaults
   SetIfAbsent(S::numOfCoins, 0);
   SetIfAbsent(S::currentLevelPrefs, 1);
   SetIfAbsent(S::driveSettings, 1);

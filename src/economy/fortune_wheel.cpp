@@ -330,6 +330,7 @@ void FortuneWheel::Pay(int multiple) {
   spinning = false;
   if (prizeDue_) {
     prizeDue_ = false;
+    rc::PrefsBatch together;  // a prize of several parts is stored whole
     const std::string prize = PrizeAt(selectReward_);
     spdlog::info("Fortune wheel: paying '{}' x{}", prize, multiple);
     if (prize == "spin") {

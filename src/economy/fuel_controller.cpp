@@ -126,6 +126,7 @@ void FuelController::UpdateFuelUI() {
 }
 
 void FuelController::DecreaseFuel() {
+  rc::PrefsBatch together;  // the burn and the refill period it starts
   rc::Prefs::SetInt(S::fuelQuantity, Quantity() - kBurnPerMission);
   GetCurrentAndTargetTime();
 }
@@ -148,9 +149,12 @@ rc::Sequence FuelController::CountdownSequence() {
                   culture.FormatD2Pair(timeDifference.Minutes(), timeDifference.Seconds()));
     spdlog::debug("showing time");
   }
-  rc::Prefs::SetInt(S::fuelQuantity, kFullTank);
+  {
+    rc::PrefsBatch together;  // a full tank ends its refill period
+    rc::Prefs::SetInt(S::fuelQuantity, kFullTank);
+    ResetCurrentAndTargetTime();
+  }
   UpdateFuelUI();
-  ResetCurrentAndTargetTime();
 }
 
 void FuelController::SetTimeLabels(const std::string& text) {
@@ -170,6 +174,7 @@ void FuelController::OnMenuFuelUIClicked() {
 
 void FuelController::OnGet100FuelClicked() {
   StopAllCoroutines();
+  rc::PrefsBatch together;  // a full tank ends its refill period
   rc::Prefs::SetInt(S::fuelQuantity, kFullTank);
   UpdateFuelUI();
   SetActive(fillFuelPanel, false);

@@ -66,8 +66,6 @@ DailyRewardCalendar::Record DailyRewardCalendar::Load() const {
 }
 
 void DailyRewardCalendar::Save(const Record& record) const {
-  // The date first: a stop between the two writes then leaves today's claim made and the
-  // count one short, which pays nothing twice.
   if (record.lastClaim) Prefs::SetString(Key("lastClaimDate"), FormatIso(*record.lastClaim));
   Prefs::SetInt(Key("claimedDays"), record.claimedDays);
 }
@@ -103,10 +101,15 @@ bool DailyRewardCalendar::ClaimToday() {
   const int amount = amounts[static_cast<size_t>(day)];
   record.claimedDays += 1;
   record.lastClaim = Today();
-  Save(record);
+  {
+    // The claim and the coins it pays reach the disk together: a stop never leaves the day
+    // claimed and unpaid, nor paid and claimable again.
+    PrefsBatch together;
+    Save(record);
+    onClaimed.Invoke(amount);
+  }
   spdlog::info("Daily reward: day {} claimed, {} coins", day + 1, amount);
   Refresh();
-  onClaimed.Invoke(amount);
   return true;
 }
 

@@ -9,7 +9,9 @@ namespace {
 Store* bound = nullptr;
 }
 
-void Prefs::Bind(Store* store) { bound = store; }
+void Prefs::Bind(Store* store) {
+  bound = store;
+}
 
 Store& Prefs::Current() {
   if (bound) return *bound;

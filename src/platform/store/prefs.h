@@ -1,8 +1,8 @@
 #pragma once
 // Prefs: the game's view of the persistent store — ints, floats and strings by
-// key, read with a default and written at once. It reaches the store the
-// program opened (Bind); with none bound (tests of single components), it
-// uses a store in memory.
+// key, read with a default and written at once (writes that belong together in a
+// PrefsBatch). It reaches the store the program opened (Bind); with none bound
+// (tests of single components), it uses a store in memory.
 
 #include <string>
 #include <string_view>
@@ -27,6 +27,14 @@ class Prefs {
   }
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static void Save() { Current().Flush(); }
+  /// Syncs what was written to the disk on the store's own thread (a level's outcome).
+  static void SyncSoon() { Current().CheckpointSoon(); }
+};
+
+/// Writes that belong together, committed as one when the batch ends (see StoreBatch).
+class PrefsBatch : public StoreBatch {
+ public:
+  PrefsBatch() : StoreBatch(Prefs::Current()) {}
 };
 
 }  // namespace rc

@@ -1,9 +1,13 @@
 #include "platform/store/store.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -32,7 +36,43 @@ std::string CheckLocation(const std::filesystem::path& file) {
   if (std::filesystem::is_directory(file, error)) {
     return fmt::format("{} is a folder, not a store file", file.string());
   }
+  // SQLite would open a file it cannot write read-only and fail later with a bare "disk
+  // I/O error"; the journal beside the file needs the folder to be writable too.
+  if (::access(folder.c_str(), W_OK) != 0) {
+    return fmt::format("the store folder {} is not writable ({})", folder.string(),
+                       std::strerror(errno));
+  }
+  if (std::filesystem::exists(file, error) && ::access(file.c_str(), W_OK) != 0) {
+    return fmt::format("the store file {} is not writable ({})", file.string(),
+                       std::strerror(errno));
+  }
   return {};
+}
+
+// Adds the time from construction to destruction to a total.
+class Timed {
+ public:
+  explicit Timed(std::chrono::nanoseconds& total)
+      : total_(total), start_(std::chrono::steady_clock::now()) {}
+  ~Timed() { total_ += std::chrono::steady_clock::now() - start_; }
+  Timed(const Timed&) = delete;
+  Timed& operator=(const Timed&) = delete;
+
+ private:
+  std::chrono::nanoseconds& total_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+const char* Meaning(StoreProblem problem) {
+  switch (problem) {
+    case StoreProblem::kDiskFull:
+      return "the disk is full";
+    case StoreProblem::kNotWritable:
+      return "the store cannot be written";
+    case StoreProblem::kIoError:
+      break;
+  }
+  return "an I/O error";
 }
 
 template <typename Map>
@@ -141,7 +181,8 @@ Store::Store(std::unique_ptr<detail::StoreFile> file, std::filesystem::path path
 }
 
 Store::~Store() {
-  if (!RetryUnwritten()) {
+  if (checkpoint_.valid()) checkpoint_.wait();
+  if (!Flush()) {
     spdlog::error("store: {} changes could not be written to {} and are lost", unwritten_.size(),
                   file_path_.string());
   }
@@ -191,7 +232,7 @@ void Store::ReportUnreadable(std::string_view key, const StoreValue& value, Stor
 }
 
 bool Store::SetInt(std::string_view key, std::int64_t value) {
-  return Write(key, value);
+  return Write(key, StoreValue(value));
 }
 
 bool Store::SetFloat(std::string_view key, double value) {
@@ -200,66 +241,142 @@ bool Store::SetFloat(std::string_view key, double value) {
     spdlog::warn("store: refused to write NaN under key '{}'", key);
     return false;
   }
-  return Write(key, value);
+  return Write(key, StoreValue(value));
 }
 
 bool Store::SetString(std::string_view key, std::string_view value) {
-  return Write(key, std::string(value));
-}
-
-bool Store::Write(std::string_view key, StoreValue value) {
-  if (key.empty()) {
-    spdlog::warn("store: refused a write with an empty key");
+  if (value.size() > kMaxTextBytes) {
+    spdlog::warn("store: refused a text of {} bytes under key '{}'", value.size(), key);
     return false;
   }
-  const detail::WriteOutcome outcome = file_->Upsert(key, value);
-  if (outcome == detail::WriteOutcome::kRejected) return false;
-  entries_.insert_or_assign(std::string(key), value);
-  EraseKey(reported_, key);
-  if (outcome == detail::WriteOutcome::kFailed) {
-    unwritten_.insert_or_assign(std::string(key), std::move(value));
-    return false;
-  }
-  EraseKey(unwritten_, key);
-  ++writes_since_checkpoint_;
-  return true;
+  return Write(key, StoreValue(std::string(value)));
 }
 
 bool Store::DeleteKey(std::string_view key) {
   if (key.empty()) return false;
-  const detail::WriteOutcome outcome = file_->Delete(key);
-  if (outcome == detail::WriteOutcome::kRejected) return false;
-  EraseKey(entries_, key);
-  if (outcome == detail::WriteOutcome::kFailed) {
-    unwritten_.insert_or_assign(std::string(key), std::nullopt);
+  return Write(key, std::nullopt);
+}
+
+bool Store::Write(std::string_view key, std::optional<StoreValue> value) {
+  if (key.empty()) {
+    spdlog::warn("store: refused a write with an empty key");
     return false;
   }
-  EraseKey(unwritten_, key);
-  ++writes_since_checkpoint_;
+  Timed timed(caller_time_);
+  if (value) {
+    entries_.insert_or_assign(std::string(key), *value);
+  } else {
+    EraseKey(entries_, key);
+  }
+  EraseKey(reported_, key);
+  unwritten_.insert_or_assign(std::string(key), std::move(value));
+  if (batch_depth_ > 0) return true;
+  return Commit();
+}
+
+// Everything not on disk yet goes in one transaction: changes that failed before are
+// committed with the new ones, never after them, so the file holds a state the game was in.
+bool Store::Commit() {
+  if (unwritten_.empty()) return true;
+  if (CheckpointRunning()) return false;  // committed once it ends
+  const detail::StoreWriteResult result = file_->Commit(unwritten_);
+  if (!result.ok()) {
+    NoteFailure(*result.failure);
+    return false;
+  }
+  writes_since_checkpoint_ += unwritten_.size();
+  unwritten_.clear();
+  if (failure_) {
+    spdlog::info("store: the changes that could not be written are now in {}", file_path_.string());
+    failure_.reset();
+  }
   return true;
 }
 
-bool Store::RetryUnwritten() {
-  for (auto it = unwritten_.begin(); it != unwritten_.end();) {
-    const detail::WriteOutcome outcome =
-        it->second ? file_->Upsert(it->first, *it->second) : file_->Delete(it->first);
-    if (outcome == detail::WriteOutcome::kFailed) return false;
-    if (outcome == detail::WriteOutcome::kCommitted) ++writes_since_checkpoint_;
-    it = unwritten_.erase(it);
+// The first failure of a run of them is logged; the ones after it only while it changes.
+void Store::NoteFailure(StoreFailure failure) {
+  const bool news = !failure_ || failure_->problem != failure.problem;
+  if (news) {
+    spdlog::error("store: could not write {} ({}): {}; changes waiting in memory: {}",
+                  file_path_.empty() ? std::string("the store in memory") : file_path_.string(),
+                  Meaning(failure.problem), failure.text, unwritten_.size());
   }
-  return true;
+  failure_ = std::move(failure);
 }
 
 bool Store::Flush() {
-  return RetryUnwritten();
+  Timed timed(caller_time_);
+  return Commit();
+}
+
+bool Store::CheckpointRunning() const {
+  return checkpoint_.valid() &&
+         checkpoint_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+// Notes the outcome of a background checkpoint that has ended; false while one runs.
+bool Store::CollectCheckpoint() {
+  if (!checkpoint_.valid()) return true;
+  if (CheckpointRunning()) return false;
+  if (!checkpoint_.get()) ++writes_since_checkpoint_;  // to be tried again
+  return true;
+}
+
+void Store::Poll() {
+  if (!CollectCheckpoint()) return;
+  if (!unwritten_.empty() && !failure_) Flush();
+}
+
+void Store::CheckpointSoon() {
+  if (!CollectCheckpoint()) return;
+  Timed timed(caller_time_);
+  Commit();  // a commit that fails still leaves the earlier ones to sync
+  if (writes_since_checkpoint_ == 0 || file_path_.empty()) return;
+  writes_since_checkpoint_ = 0;
+  // The main thread makes no call into SQLite while this runs (Commit waits for it).
+  checkpoint_ = std::async(std::launch::async, [file = file_.get()] {
+    const detail::StoreWriteResult result = file->Checkpoint(detail::StoreFile::JournalStart::kNow);
+    if (!result.ok()) spdlog::warn("store: {}", result.failure->text);
+    return result.ok();
+  });
 }
 
 bool Store::Checkpoint() {
-  const bool flushed = RetryUnwritten();
+  if (checkpoint_.valid()) checkpoint_.wait();
+  CollectCheckpoint();
+  Timed timed(caller_time_);
+  const bool flushed = Commit();
   if (writes_since_checkpoint_ == 0) return flushed;
-  if (!file_->Checkpoint()) return false;
+  if (!SyncJournal()) return false;
+  // Moving the journal in gives back the space it took, which a failed commit may need;
+  // what goes in then is synced too.
+  if (flushed || !Commit()) return flushed;
+  return SyncJournal();
+}
+
+bool Store::SyncJournal() {
+  const detail::StoreWriteResult result =
+      file_->Checkpoint(detail::StoreFile::JournalStart::kWithTheNextCommit);
+  if (!result.ok()) {
+    spdlog::warn("store: {}", result.failure->text);
+    return false;
+  }
   writes_since_checkpoint_ = 0;
-  return flushed;
+  return true;
+}
+
+std::vector<std::string> Store::UnwrittenKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& entry : unwritten_) keys.push_back(entry.first);
+  return keys;
+}
+
+StoreBatch::StoreBatch(Store& store) : store_(store) {
+  ++store_.batch_depth_;
+}
+
+StoreBatch::~StoreBatch() {
+  if (--store_.batch_depth_ == 0) store_.Flush();
 }
 
 std::vector<StoreEntry> Store::Entries() const {

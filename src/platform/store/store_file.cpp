@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -30,6 +31,19 @@ std::string Describe(sqlite3* db, int code) {
   const int system_errno = db != nullptr ? sqlite3_system_errno(db) : 0;
   if (system_errno != 0) text += fmt::format(" ({})", std::strerror(system_errno));
   return text;
+}
+
+// What a failed write means for the player: a full disk, a folder or file that cannot be
+// written, or some other I/O error.
+StoreProblem ProblemOf(int code, int system_errno) {
+  if ((code & 0xff) == SQLITE_FULL || system_errno == ENOSPC || system_errno == EDQUOT) {
+    return StoreProblem::kDiskFull;
+  }
+  if ((code & 0xff) == SQLITE_READONLY || system_errno == EROFS || system_errno == EACCES ||
+      system_errno == EPERM) {
+    return StoreProblem::kNotWritable;
+  }
+  return StoreProblem::kIoError;
 }
 
 OpenFailure Classify(int code) {
@@ -211,52 +225,87 @@ OpenFailure StoreFile::Prepare(StoreSync sync, std::string& reason) {
     return failure;
   }
 
-  int code = SQLITE_OK;
-  upsert_ = PrepareStatement(db, kUpsertSql, code);
-  if (code != SQLITE_OK) return fail(code);
-  delete_ = PrepareStatement(db, kDeleteSql, code);
-  if (code != SQLITE_OK) return fail(code);
+  const std::pair<SqliteStatement*, const char*> statements[] = {{&begin_, "BEGIN IMMEDIATE"},
+                                                                 {&commit_, "COMMIT"},
+                                                                 {&rollback_, "ROLLBACK"},
+                                                                 {&upsert_, kUpsertSql},
+                                                                 {&delete_, kDeleteSql}};
+  for (const auto& [statement, sql] : statements) {
+    int code = SQLITE_OK;
+    *statement = PrepareStatement(db, sql, code);
+    if (code != SQLITE_OK) return fail(code);
+  }
   return OpenFailure::kNone;
 }
 
-WriteOutcome StoreFile::Upsert(std::string_view key, const StoreValue& value) {
-  sqlite3_stmt* statement = upsert_.get();
-  const int key_code = BindText(statement, 1, key);
-  const int value_code = BindValue(statement, 2, value);
-  if (key_code != SQLITE_OK || value_code != SQLITE_OK) {
-    const int code = key_code != SQLITE_OK ? key_code : value_code;
-    spdlog::error("store: cannot write key '{}': {}", key, sqlite3_errstr(code));
-    sqlite3_clear_bindings(statement);
-    return WriteOutcome::kRejected;
+StoreWriteResult StoreFile::Commit(const StoreChanges& changes) {
+  if (changes.empty()) return {};
+  if (int code = Step(begin_.get()); code != SQLITE_DONE) return WriteFailed(code, "begin");
+  if (int code = Apply(changes); code != SQLITE_DONE) {
+    StoreWriteResult failed = WriteFailed(code, "write");
+    Step(rollback_.get());
+    return failed;
   }
-  return Step(statement, "write", key);
+  if (int code = Step(commit_.get()); code != SQLITE_DONE) {
+    StoreWriteResult failed = WriteFailed(code, "commit");
+    // SQLite may have rolled the transaction back itself; if not, it must not stay open.
+    if (!sqlite3_get_autocommit(db_.get())) Step(rollback_.get());
+    return failed;
+  }
+  return {};
 }
 
-WriteOutcome StoreFile::Delete(std::string_view key) {
-  if (int code = BindText(delete_.get(), 1, key); code != SQLITE_OK) {
-    spdlog::error("store: cannot delete key '{}': {}", key, sqlite3_errstr(code));
-    return WriteOutcome::kRejected;
+int StoreFile::Apply(const StoreChanges& changes) {
+  for (const auto& [key, value] : changes) {
+    sqlite3_stmt* statement = value ? upsert_.get() : delete_.get();
+    int code = BindText(statement, 1, key);
+    if (code == SQLITE_OK && value) code = BindValue(statement, 2, *value);
+    if (code != SQLITE_OK) {
+      sqlite3_clear_bindings(statement);
+      return code;
+    }
+    if (code = Step(statement); code != SQLITE_DONE) return code;
   }
-  return Step(delete_.get(), "delete", key);
+  return SQLITE_DONE;
 }
 
-WriteOutcome StoreFile::Step(sqlite3_stmt* statement, const char* what, std::string_view key) {
+int StoreFile::Step(sqlite3_stmt* statement) {
   const int code = sqlite3_step(statement);
+  if (code != SQLITE_DONE && code != SQLITE_ROW) {
+    // Read before the reset, which may clear them.
+    last_error_ = Describe(db_.get(), code);
+    last_errno_ = sqlite3_system_errno(db_.get());
+  }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (code == SQLITE_DONE) return WriteOutcome::kCommitted;
-  spdlog::error("store: could not {} key '{}': {}", what, key, Describe(db_.get(), code));
-  return WriteOutcome::kFailed;
+  return code;
 }
 
-bool StoreFile::Checkpoint() {
+StoreWriteResult StoreFile::WriteFailed(int code, std::string_view what) {
+  const bool stepped = !last_error_.empty();
+  StoreFailure failure{ProblemOf(code, stepped ? last_errno_ : 0),
+                       fmt::format("{}: {}", what, stepped ? last_error_ : sqlite3_errstr(code))};
+  last_error_.clear();
+  last_errno_ = 0;
+  return {std::move(failure)};
+}
+
+StoreWriteResult StoreFile::Checkpoint(JournalStart start) {
   int wal_frames = 0;
   int copied_frames = 0;
   const int code = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                              &wal_frames, &copied_frames);
-  if (code == SQLITE_OK) return true;
-  spdlog::warn("store: checkpoint failed: {}", Describe(db_.get(), code));
-  return false;
+  if (code != SQLITE_OK) {
+    return {StoreFailure{ProblemOf(code, sqlite3_system_errno(db_.get())),
+                         fmt::format("checkpoint: {}", Describe(db_.get(), code))}};
+  }
+  // The first commit into an emptied journal syncs its header (4-8 ms on a shared disk): made
+  // here, by a write that changes nothing, it leaves the next commit of the game a plain one.
+  if (start == JournalStart::kNow) {
+    const std::string rewrite = fmt::format("PRAGMA user_version={}", kSchemaVersion);
+    sqlite3_exec(db_.get(), rewrite.c_str(), nullptr, nullptr, nullptr);
+  }
+  return {};
 }
 
 }  // namespace rc::detail

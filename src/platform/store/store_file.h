@@ -2,7 +2,9 @@
 // each operation, and the checkpoint. Internal to platform/store.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +30,15 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
 // it must be left alone.
 enum class OpenFailure { kNone, kDamaged, kUnusable };
 
-// kRejected: SQLite refused the value itself (too big); retrying cannot help.
-// kFailed: the commit did not happen or its outcome is unknown; retrying may help.
-enum class WriteOutcome { kCommitted, kRejected, kFailed };
+// Changes to commit together: a value to write under each key, or nullopt to delete it.
+using StoreChanges = std::map<std::string, std::optional<StoreValue>, std::less<>>;
+
+// The outcome of a commit or a checkpoint: nothing in `failure` when it went through.
+// Otherwise the commit did not happen or its outcome is unknown, and retrying may help.
+struct StoreWriteResult {
+  std::optional<StoreFailure> failure;
+  bool ok() const { return !failure.has_value(); }
+};
 
 struct StoreFileOpen;
 
@@ -39,19 +47,30 @@ class StoreFile {
   // `location` is a file path or ":memory:". Reads every entry into `entries`.
   static StoreFileOpen Open(const std::string& location, StoreSync sync);
 
-  WriteOutcome Upsert(std::string_view key, const StoreValue& value);
-  WriteOutcome Delete(std::string_view key);
-  bool Checkpoint();
+  // Writes every change in one transaction.
+  StoreWriteResult Commit(const StoreChanges& changes);
+  // Moves the WAL into the file, syncing both, and truncates it; with kNow it also starts
+  // the next journal, whose first commit syncs. Safe to run on another thread while this one
+  // makes no other call.
+  enum class JournalStart { kNow, kWithTheNextCommit };
+  StoreWriteResult Checkpoint(JournalStart start);
 
  private:
   explicit StoreFile(SqliteDb db) : db_(std::move(db)) {}
 
   OpenFailure Prepare(StoreSync sync, std::string& reason);
-  WriteOutcome Step(sqlite3_stmt* statement, const char* what, std::string_view key);
+  int Apply(const StoreChanges& changes);
+  int Step(sqlite3_stmt* statement);
+  StoreWriteResult WriteFailed(int code, std::string_view what);
 
   SqliteDb db_;
+  SqliteStatement begin_;
+  SqliteStatement commit_;
+  SqliteStatement rollback_;
   SqliteStatement upsert_;
   SqliteStatement delete_;
+  std::string last_error_;  // of the last statement that failed, until Failed() reads it
+  int last_errno_ = 0;
 };
 
 struct StoreFileOpen {

@@ -8,12 +8,15 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 #include "platform/store/temp_folder.h"
+#include "support/small_disk.h"
 
 namespace rc {
 namespace {
@@ -357,6 +360,144 @@ TEST(Store, ChangesStillUnwrittenAtCloseAreRetriedThen) {
   }
   store.reset();
   EXPECT_EQ(OpenOrFail(file)->GetInt("coins"), 2);
+}
+
+// The state a kill would leave: the file and its journal as they are on disk now.
+std::unique_ptr<Store> OpenCopy(const std::filesystem::path& file,
+                                const std::filesystem::path& copy) {
+  for (const char* suffix : {"", "-wal"}) {
+    std::error_code missing;
+    std::filesystem::copy_file(file.string() + suffix, copy.string() + suffix,
+                               std::filesystem::copy_options::overwrite_existing, missing);
+  }
+  return OpenOrFail(copy);
+}
+
+TEST(Store, ABatchReachesTheDiskWholeWhenItEndsOrNotAtAll) {
+  TempFolder folder;
+  const auto file = folder / "store.db";
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store->SetInt("numOfUnlockedLevels", 1));
+  ASSERT_TRUE(store->SetInt("currentLevelPrefs", 1));
+  {
+    StoreBatch together(*store);
+    EXPECT_TRUE(store->SetInt("numOfUnlockedLevels", 2));
+    EXPECT_EQ(store->GetInt("numOfUnlockedLevels"), 2) << "reads see the batch at once";
+    EXPECT_EQ(OpenCopy(file, folder / "mid.db")->GetInt("numOfUnlockedLevels"), 1)
+        << "nothing reaches the disk before the batch ends";
+    EXPECT_TRUE(store->SetInt("currentLevelPrefs", 2));
+    FileSizeLimit disk_full;
+    {
+      StoreBatch inner(*store);  // an inner batch ends with the outer one
+    }
+    EXPECT_EQ(store->UnwrittenCount(), 2u);
+  }
+  EXPECT_FALSE(store->failure()) << "the limit was lifted before the batch ended";
+  auto copy = OpenCopy(file, folder / "after.db");
+  EXPECT_EQ(copy->GetInt("numOfUnlockedLevels"), 2);
+  EXPECT_EQ(copy->GetInt("currentLevelPrefs"), 2);
+
+  {
+    FileSizeLimit disk_full;
+    StoreBatch together(*store);
+    store->SetInt("numOfUnlockedLevels", 3);
+    store->SetInt("currentLevelPrefs", 3);
+  }
+  ASSERT_TRUE(store->failure());
+  EXPECT_EQ(store->UnwrittenKeys(),
+            (std::vector<std::string>{"currentLevelPrefs", "numOfUnlockedLevels"}));
+  copy = OpenCopy(file, folder / "failed.db");
+  EXPECT_EQ(copy->GetInt("numOfUnlockedLevels"), 2) << "neither key of the failed batch";
+  EXPECT_EQ(copy->GetInt("currentLevelPrefs"), 2);
+}
+
+// A later write that goes through takes the failed ones with it, never passing them: the
+// file always holds a state the game was in.
+TEST(Store, ChangesThatFailedAreCommittedWithTheNextWriteNotAfterIt) {
+  TempFolder folder;
+  const auto file = folder / "store.db";
+  auto store = OpenOrFail(file);
+  {
+    FileSizeLimit disk_full;
+    EXPECT_FALSE(store->SetInt("numOfCoins", 5100));
+    ASSERT_TRUE(store->failure());
+    EXPECT_EQ(store->failure()->problem, StoreProblem::kIoError);
+    EXPECT_NE(store->failure()->text.find("disk I/O error"), std::string::npos)
+        << store->failure()->text;
+  }
+  EXPECT_TRUE(store->SetInt("fuelQuantity", 80));
+  EXPECT_EQ(store->UnwrittenCount(), 0u);
+  EXPECT_FALSE(store->failure());
+  auto copy = OpenCopy(file, folder / "copy.db");
+  EXPECT_EQ(copy->GetInt("numOfCoins"), 5100);
+  EXPECT_EQ(copy->GetInt("fuelQuantity"), 80);
+}
+
+TEST(Store, ABackgroundCheckpointSyncsTheJournalAndWritesMadeMeanwhileFollowIt) {
+  TempFolder folder;
+  const auto file = folder / "store.db";
+  auto store = OpenOrFail(file);
+  for (int i = 0; i < 2000; ++i) ASSERT_TRUE(store->SetInt("key" + std::to_string(i), i));
+  store->CheckpointSoon();
+  const bool committedAtOnce = store->SetInt("during", 1);
+  EXPECT_EQ(store->GetInt("during"), 1) << "reads back whether it waits or not";
+  EXPECT_EQ(committedAtOnce, store->UnwrittenCount() == 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (store->CheckpointRunning() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(store->CheckpointRunning());
+  store->Poll();
+  EXPECT_EQ(store->UnwrittenCount(), 0u) << "committed by the first Poll() after it";
+  EXPECT_FALSE(store->failure());
+  EXPECT_LT(WalSize(file), 100u * 4096u) << "the journal was moved in and cut back";
+  store.reset();
+  auto reopened = OpenOrFail(file);
+  EXPECT_EQ(reopened->GetInt("key1999"), 1999);
+  EXPECT_EQ(reopened->GetInt("during"), 1);
+}
+
+class SmallDiskStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!disk_.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << disk_.refusal();
+  }
+  test::SmallDisk disk_{1};
+};
+
+TEST_F(SmallDiskStore, AFullDiskIsToldApartAndTheChangesGoInOnceSpaceComesBack) {
+  auto store = OpenOrFail(disk_ / "store.db");
+  ASSERT_TRUE(store->SetInt("numOfCoins", 100));
+  ASSERT_TRUE(store->Checkpoint());
+  ASSERT_TRUE(disk_.Fill());
+  std::string big(64 << 10, 'x');  // more than any page left over
+  EXPECT_FALSE(store->SetString("note", big));
+  EXPECT_FALSE(store->SetInt("numOfCoins", 200));
+  ASSERT_TRUE(store->failure());
+  EXPECT_EQ(store->failure()->problem, StoreProblem::kDiskFull) << store->failure()->text;
+  EXPECT_FALSE(store->Flush()) << "still full";
+  disk_.Free();
+  EXPECT_TRUE(store->Flush());
+  EXPECT_FALSE(store->failure());
+  store.reset();
+  EXPECT_EQ(OpenOrFail(disk_ / "store.db")->GetInt("numOfCoins"), 200);
+}
+
+TEST_F(SmallDiskStore, AReadOnlyFolderIsReportedAsNotWritable) {
+  ASSERT_TRUE(disk_.SetReadOnly(true));
+  StoreOpenResult opened = Store::Open(disk_ / "store.db");
+  EXPECT_FALSE(opened.store);
+  EXPECT_NE(opened.error.find("is not writable (Read-only file system)"), std::string::npos)
+      << opened.error;
+  EXPECT_EQ(opened.error.find("disk I/O error"), std::string::npos) << opened.error;
+
+  // An existing store on a disk that turns read-only is refused the same way.
+  ASSERT_TRUE(disk_.SetReadOnly(false));
+  OpenOrFail(disk_ / "store.db")->SetInt("numOfCoins", 1);
+  ASSERT_TRUE(disk_.SetReadOnly(true));
+  opened = Store::Open(disk_ / "store.db");
+  EXPECT_NE(opened.error.find("is not writable"), std::string::npos) << opened.error;
+  ASSERT_TRUE(disk_.SetReadOnly(false));
 }
 
 }  // namespace
