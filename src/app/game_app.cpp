@@ -10,6 +10,7 @@
 #include "app/window_settings.h"
 #include "core/launch_settings.h"
 #include "core/level_list.h"
+#include "core/save_keeper.h"
 #include "levels/autopilot_route.h"
 #include "platform/engine/random.h"
 #include "platform/input/input_service.h"
@@ -97,6 +98,7 @@ bool GameApp::SetUp() {
   if (options_.level) {
     // Playing a chosen level means the store points at it, so the game's own
     // flow builds it and advances from it.
+    rc::StoreBatch together(*store_);
     store_->SetInt("numOfUnlockedLevels", *options_.level);
     store_->SetInt("currentLevelPrefs", *options_.level);
   }
@@ -110,8 +112,6 @@ bool GameApp::SetUp() {
     Fail(error.ToString());
     device_->Quit();
   };
-  // A scene load is a quiet moment: move the store's journal into its file.
-  scenes.onSceneLoaded.push_back([this](rc::Scene&) { store_->Checkpoint(); });
 
   // Every named game event goes into the report, in the order raised.
   rc::StaticEvent::Observe([this](const char* name) {
@@ -349,6 +349,7 @@ void GameApp::ShutDown() {
     }
   }
   store_->Checkpoint();
+  ReportUnsaved();
   if (options_.report) {
     if (std::string error = WriteReport(*options_.report, BuildReport()); !error.empty()) {
       Fail(error);
@@ -368,6 +369,20 @@ void GameApp::ShutDown() {
   window_.reset();
   rc::Prefs::Bind(nullptr);
   rc::Device::Bind(nullptr);
+}
+
+// What the store could not write is lost when the program ends: the run says so in one line,
+// its exit code and its report, and never passes as if everything was saved.
+void GameApp::ReportUnsaved() {
+  if (store_->UnwrittenCount() == 0) return;
+  std::string keys;
+  for (const std::string& key : store_->UnwrittenKeys()) keys += (keys.empty() ? "" : ", ") + key;
+  const std::string why = SaveKeeper::ToastFor(store_->failure() ? store_->failure()->problem
+                                                                 : rc::StoreProblem::kIoError);
+  std::fprintf(stderr, "roadcrew: %s; not on disk: %s\n", why.c_str(), keys.c_str());
+  log_.LogQuietly("error", why + "; not on disk: " + keys);
+  if (outcome_ == "passed" || outcome_ == "ok") outcome_ = "unsaved";
+  if (exitCode_ == 0) exitCode_ = kUnsavedExitCode;
 }
 
 nlohmann::json GameApp::BuildReport() const {
@@ -418,6 +433,11 @@ nlohmann::json GameApp::BuildReport() const {
                         {"value", StoreValueJson(entry.value)}};
   }
   report["store"] = store;
+  report["unsavedKeys"] = store_->UnwrittenKeys();
+  if (services_) {
+    report["storeFrames"] = {{"millisecondsMax", services_->Saving().LongestFrameMilliseconds()},
+                             {"overOneMillisecond", services_->Saving().FramesOverBudget()}};
+  }
 
   nlohmann::json lines = nlohmann::json::array();
   for (const auto& line : log_.Lines())

@@ -28,6 +28,9 @@ namespace roadcrew {
 
 class GameApp {
  public:
+  /// The exit code of a run that ended with changes the store could not write.
+  static constexpr int kUnsavedExitCode = 3;
+
   explicit GameApp(LaunchOptions options);
   ~GameApp();
 
@@ -55,6 +58,7 @@ class GameApp {
   bool FrameKept() const;
   void Pace();
   void ShutDown();
+  void ReportUnsaved();
   nlohmann::json BuildReport() const;
   int Fail(const std::string& line);
 

@@ -4,6 +4,7 @@
 #include "ads/ads_manager.h"
 #include "analytics/analytics_link.h"
 #include "analytics/net_link.h"
+#include "core/save_keeper.h"
 #include "hud/settings_manager.h"
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics_service.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_service.h"
 #include "platform/render/render_service.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui_service.h"
 #include "promo/cross_promo.h"
 
@@ -31,6 +33,8 @@ std::unique_ptr<GameServices> GameServices::Start(rc::Engine& engine,
                                                   const GameServicesOptions& options,
                                                   std::string& error) {
   std::unique_ptr<GameServices> s(new GameServices());
+  s->save_ = std::make_unique<SaveKeeper>(rc::Prefs::Current(), engine);
+  engine.AddService(s->save_.get());
   if (!s->StartRenderer(options, error)) return nullptr;
   s->StartInputAndPhysics(engine, options);
   if (!s->StartAudio(engine, options, error)) return nullptr;
@@ -141,7 +145,8 @@ GameServices::~GameServices() {
                                        static_cast<rc::EngineService*>(audio_.get()),
                                        static_cast<rc::EngineService*>(physics2d_.get()),
                                        static_cast<rc::EngineService*>(physics_.get()),
-                                       static_cast<rc::EngineService*>(input_.get())}) {
+                                       static_cast<rc::EngineService*>(input_.get()),
+                                       static_cast<rc::EngineService*>(save_.get())}) {
       if (service) engine->RemoveService(service);
     }
   }
@@ -154,6 +159,7 @@ GameServices::~GameServices() {
   physics_.reset();
   input_.reset();
   render_.reset();
+  save_.reset();
 }
 
 }  // namespace roadcrew

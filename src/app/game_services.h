@@ -1,8 +1,8 @@
 #pragma once
 // GameServices: every engine service a run of the game needs, created in the
-// order the frame calls them — input, physics (3D and 2D), sound, network,
-// analytics, ads, the interface and, last, the renderer that draws what the
-// interface laid out — and bound where the game reaches them. The program and
+// order the frame calls them — the store's keeper, input, physics (3D and 2D),
+// sound, network, analytics, ads, the interface and, last, the renderer that
+// draws what the interface laid out — and bound where the game reaches them. The program and
 // the game's tests start the same set; headless runs get the null forms (a
 // silent audio device, injected input, the null renderer).
 
@@ -30,6 +30,8 @@ class RenderBackend;
 }  // namespace rc
 
 namespace roadcrew {
+
+class SaveKeeper;
 
 struct GameServicesOptions {
   /// Injected input and a silent audio device (headless and offscreen runs).
@@ -71,6 +73,8 @@ class GameServices {
   rc::RenderService& Render() { return *render_; }
   rc::AnalyticsService& Analytics() { return *analytics_; }
   rc::NetService& Net() { return *net_; }
+  /// Keeps the store bound to Prefs when the services started going to disk.
+  SaveKeeper& Saving() { return *save_; }
 
  private:
   GameServices() = default;
@@ -81,6 +85,7 @@ class GameServices {
   bool StartAds(rc::Engine& engine, const GameServicesOptions& options, std::string& error);
   void StartInterface(rc::Engine& engine, const GameServicesOptions& options);
 
+  std::unique_ptr<SaveKeeper> save_;
   std::unique_ptr<rc::RenderService> render_;
   std::unique_ptr<rc::InputService> input_;
   std::unique_ptr<rc::PhysicsService> physics_;

@@ -17,26 +17,6 @@
 namespace roadcrew::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-/// Waits until `file` holds `text`, for at most `bound`.
-bool WaitForText(const std::filesystem::path& file, const std::string& text,
-                 std::chrono::seconds bound) {
-  const auto deadline = Clock::now() + bound;
-  while (Clock::now() < deadline) {
-    if (Slurp(file).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 void Kill(pid_t pid) {
   ::kill(pid, SIGKILL);
   int status = 0;
@@ -52,11 +32,11 @@ TEST(ProgramLog, EachStartKeepsThePreviousRunsLogs) {
     ProgramRun ran = RunProgram(
         {"--headless", "--data-dir", dir.path().string(), "--frames", std::to_string(3 + run)});
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
-    kept.insert(kept.begin(), Slurp(logs / "roadcrew.log"));
+    kept.insert(kept.begin(), FileText(logs / "roadcrew.log"));
     ASSERT_FALSE(kept.front().empty());
   }
-  EXPECT_EQ(Slurp(logs / "roadcrew.1.log"), kept[1]) << "the previous run's log";
-  EXPECT_EQ(Slurp(logs / "roadcrew.5.log"), kept[5]) << "five earlier runs are kept";
+  EXPECT_EQ(FileText(logs / "roadcrew.1.log"), kept[1]) << "the previous run's log";
+  EXPECT_EQ(FileText(logs / "roadcrew.5.log"), kept[5]) << "five earlier runs are kept";
   EXPECT_FALSE(std::filesystem::exists(logs / "roadcrew.6.log")) << "older ones are dropped";
 }
 
@@ -68,10 +48,10 @@ TEST(ProgramLog, AKilledRunsInfoLinesAreOnDiskWithinASecond) {
   ASSERT_GT(pid, 0);
   // An info line logged after the last warning of the start: with flushing only at warnings it
   // would reach the disk at the next warning, and never if the run is killed first.
-  const bool seen = WaitForText(dir / "state" / "roadcrew.log", "Scene 'Gameplay' loaded",
-                                std::chrono::seconds(60));
+  const bool seen = WaitForFileText(dir / "state" / "roadcrew.log", "Scene 'Gameplay' loaded",
+                                    std::chrono::seconds(60));
   Kill(pid);
-  EXPECT_TRUE(seen) << Slurp(dir / "state" / "roadcrew.log");
+  EXPECT_TRUE(seen) << FileText(dir / "state" / "roadcrew.log");
 }
 
 TEST(ProgramLog, ASecondCopyTurnedAwayByTheStoreLockLeavesTheRunningCopysLogAlone) {
@@ -81,11 +61,11 @@ TEST(ProgramLog, ASecondCopyTurnedAwayByTheStoreLockLeavesTheRunningCopysLogAlon
       {"--headless", "--data-dir", dir.path().string(), "--speed", "1", "--seconds", "120"},
       dir.path());
   ASSERT_GT(pid, 0);
-  const bool started = WaitForText(log, "Scene 'boot' loaded", std::chrono::seconds(60));
-  const std::string before = Slurp(log);
+  const bool started = WaitForFileText(log, "Scene 'boot' loaded", std::chrono::seconds(60));
+  const std::string before = FileText(log);
   ProgramRun second =
       RunProgram({"--headless", "--data-dir", dir.path().string(), "--frames", "3"});
-  const std::string after = Slurp(log);
+  const std::string after = FileText(log);
   Kill(pid);
   ASSERT_TRUE(started);
   EXPECT_EQ(second.exitCode, 2) << second.err;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -92,6 +93,20 @@ ProgramRun RunProgram(const std::vector<std::string>& args,
   run.out = ReadFile(io / "out");
   run.err = ReadFile(io / "err");
   return run;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  return ReadFile(file);
+}
+
+bool WaitForFileText(const std::filesystem::path& file, const std::string& text,
+                     std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (ReadFile(file).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,6 +38,11 @@ pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::
 std::map<std::string, std::string> OffscreenEnvironment();
 
 nlohmann::json ReadJson(const std::filesystem::path& file);
+/// The whole file as text; empty when it cannot be read.
+std::string FileText(const std::filesystem::path& file);
+/// Waits until `file` holds `text`, looking every few milliseconds, for at most `bound`.
+bool WaitForFileText(const std::filesystem::path& file, const std::string& text,
+                     std::chrono::milliseconds bound);
 
 /// How many times a run's report records the game event `name`.
 int Raised(const nlohmann::json& report, const std::string& name);
