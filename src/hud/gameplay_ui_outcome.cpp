@@ -25,8 +25,7 @@ using S = StaticVariables;
 
 namespace {
 
-void ReportProgression(GAProgressionStatus status, const char* firebasePrefix) {
-  const int n = rc::Prefs::GetInt(S::numOfUnlockedLevels);
+void ReportProgression(GAProgressionStatus status, const char* firebasePrefix, int n) {
   GameAnalytics::NewProgressionEvent(status, "Level" + std::to_string(n));
   if (firebasecall* firebase = firebasecall::Instance()) {
     firebase->Event(firebasePrefix + std::to_string(n));
@@ -57,9 +56,13 @@ void GameplayUIController::GetCarComponents() {
   playeCarComponents = player ? player->GetComponent<CarComponents>() : nullptr;
 }
 
+// The progress is written and synced before analytics hears of the completion, so an event
+// that says a level was completed never outlives a store that has forgotten it.
 void GameplayUIController::MissionCompleted() {
-  ReportProgression(GAProgressionStatus::Complete, "CompleteLevel_");
+  const int completed = rc::Prefs::GetInt(S::numOfUnlockedLevels);
   UnlockLevel();
+  rc::Prefs::SyncSoon();
+  ReportProgression(GAProgressionStatus::Complete, "CompleteLevel_", completed);
   if (playeCarComponents && playeCarComponents->specificAudioSource) {
     playeCarComponents->specificAudioSource->SetActive(false);
   }
@@ -68,6 +71,7 @@ void GameplayUIController::MissionCompleted() {
 }
 
 void GameplayUIController::UnlockLevel() {
+  rc::PrefsBatch together;  // the two level keys reach the disk together or not at all
   GameManager* manager = GameManager::Instance();
   const int last = manager ? manager->PlayableLevels() : 1;
   const int unlocked = rc::Prefs::GetInt(S::numOfUnlockedLevels);
@@ -116,7 +120,9 @@ void GameplayUIController::MissionFailed() {
     playeCarComponents->specificAudioSource->SetActive(false);
   }
   StartCoroutine(MissionFailedSequence());
-  ReportProgression(GAProgressionStatus::Fail, "FailLevel_");
+  ReportProgression(GAProgressionStatus::Fail, "FailLevel_",
+                    rc::Prefs::GetInt(S::numOfUnlockedLevels));
+  rc::Prefs::SyncSoon();
 }
 
 rc::Sequence GameplayUIController::MissionFailedSequence() {

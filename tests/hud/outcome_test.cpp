@@ -5,8 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "analytics/firebasecall.h"
@@ -92,6 +96,42 @@ TEST_F(HudOutcome, CompletionReportsTheLevelAndAdvancesBothKeysWithTheWrap) {
                 Contains("gameanalytics progression status=Complete progression01=Level" + n));
     EXPECT_THAT(AnalyticsEvents(), Contains("firebase CompleteLevel_" + n));
   }
+}
+
+// Sees the level keys as they stand each time analytics hears of a completion.
+class CompletionWitness : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit CompletionWitness(rc::Store& store) : store_(store) {}
+  std::vector<std::pair<int, std::size_t>> seen;  // numOfUnlockedLevels, changes not on disk
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    const std::string_view text(msg.payload.data(), msg.payload.size());
+    if (text.find("progression Complete") == std::string_view::npos &&
+        text.find("CompleteLevel_") == std::string_view::npos) {
+      return;
+    }
+    seen.emplace_back(static_cast<int>(store_.GetInt(S::numOfUnlockedLevels)),
+                      store_.UnwrittenCount());
+  }
+  void flush_() override {}
+
+ private:
+  rc::Store& store_;
+};
+
+TEST_F(HudOutcome, TheProgressIsWrittenBeforeAnalyticsHearsOfTheCompletion) {
+  DriveLevel(3);
+  auto witness = std::make_shared<CompletionWitness>(store());
+  spdlog::default_logger()->sinks().push_back(witness);
+  Complete();
+  std::erase(spdlog::default_logger()->sinks(), witness);
+  ASSERT_EQ(witness->seen.size(), 2u) << "the GameAnalytics and the Firebase event";
+  for (const auto& [level, unwritten] : witness->seen) {
+    EXPECT_EQ(level, 4);
+    EXPECT_EQ(unwritten, 0u) << "committed, not only set";
+  }
+  EXPECT_THAT(AnalyticsEvents(), Contains("firebase CompleteLevel_3"));
 }
 
 TEST_F(HudOutcome, TheCelebrationLeadsToTheLevelCompletePanelAfterThreeAndAHalfSeconds) {
