@@ -67,25 +67,6 @@ const std::map<std::string, std::vector<std::string>>& Table() {
   return table;
 }
 
-// The level list as the game manager in the gameplay world holds it.
-std::vector<std::string> AllLevels() {
-  const nlohmann::json world = ReadJson(kSource / "content/gameplay/world.json");
-  std::vector<std::string> levels;
-  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& j) {
-    if (j.is_object()) {
-      if (auto it = j.find("allLevels"); it != j.end() && it->is_array()) {
-        for (const auto& name : *it) levels.push_back(name.get<std::string>());
-        return;
-      }
-      for (const auto& [key, value] : j.items()) find(value);
-    } else if (j.is_array()) {
-      for (const auto& value : j) find(value);
-    }
-  };
-  find(world);
-  return levels;
-}
-
 // Events of the mission (the tools', the triggers' and the interface's), in order.
 std::vector<std::string> MissionEvents(const nlohmann::json& report) {
   std::vector<std::string> out;
@@ -141,7 +122,7 @@ int StoreInt(const nlohmann::json& report, const char* key) {
 }
 
 TEST(Autopilot, TheLevelListHoldsThePlaceholderAndLevelsToPlay) {
-  EXPECT_GE(AllLevels().size(), 2u) << "read from content/gameplay/world.json";
+  EXPECT_GE(LevelList().size(), 2u) << "read from content/gameplay/world.json";
 }
 
 // Each level of the list is a test of its own, so that the levels are played in parallel
@@ -153,7 +134,7 @@ struct ListedLevel {
 };
 
 std::vector<ListedLevel> ListedLevels() {
-  const std::vector<std::string> levels = AllLevels();
+  const std::vector<std::string> levels = LevelList();
   std::vector<ListedLevel> listed;
   const int last = static_cast<int>(levels.size()) - 1;
   for (int n = 1; n <= last; ++n) listed.push_back({n, levels[static_cast<size_t>(n)], last});

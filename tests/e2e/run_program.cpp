@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -107,6 +108,25 @@ bool WaitForFileText(const std::filesystem::path& file, const std::string& text,
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+std::vector<std::string> LevelList() {
+  const nlohmann::json world =
+      ReadJson(std::filesystem::path(RC_SOURCE_DIR) / "content/gameplay/world.json");
+  std::vector<std::string> levels;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& j) {
+    if (j.is_object()) {
+      if (auto it = j.find("allLevels"); it != j.end() && it->is_array()) {
+        for (const auto& name : *it) levels.push_back(name.get<std::string>());
+        return;
+      }
+      for (const auto& [key, value] : j.items()) find(value);
+    } else if (j.is_array()) {
+      for (const auto& value : j) find(value);
+    }
+  };
+  find(world);
+  return levels;
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {

@@ -44,6 +44,10 @@ std::string FileText(const std::filesystem::path& file);
 bool WaitForFileText(const std::filesystem::path& file, const std::string& text,
                      std::chrono::milliseconds bound);
 
+/// The level list as the game manager in the gameplay world holds it: a placeholder at
+/// entry 0, then the levels to play.
+std::vector<std::string> LevelList();
+
 /// How many times a run's report records the game event `name`.
 int Raised(const nlohmann::json& report, const std::string& name);
 
