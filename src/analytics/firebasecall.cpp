@@ -29,6 +29,12 @@ void firebasecall::Awake() {
   check_ = std::thread([this] { CheckDependencies(); });
 }
 
+// The check only looks up the analytics sink, so waiting for it costs the first frame
+// microseconds; a fast headless start would otherwise race it to the first events.
+void firebasecall::Start() {
+  if (check_.joinable()) check_.join();
+}
+
 void firebasecall::OnDestroy() {
   if (check_.joinable()) check_.join();
 }
@@ -64,7 +70,8 @@ void firebasecall::Event(const std::string& name, const std::string& parameterNa
 }
 
 void firebasecall::Event(const std::string& name, std::vector<rc::AnalyticsParam> parameters) {
-  if (firebaseInitialized) AnalyticsLink::Send(AnalyticsLink::kFirebase, name, std::move(parameters));
+  if (firebaseInitialized)
+    AnalyticsLink::Send(AnalyticsLink::kFirebase, name, std::move(parameters));
 }
 
 void firebasecall::Describe(rc::TypeBuilder<firebasecall>&) {}

@@ -2,7 +2,8 @@
 // firebasecall: the forwarder every Firebase event goes through. It lives on an
 // object kept alive across scene loads; its dependency check runs on a worker
 // thread, and until it has succeeded events are only written to the log (and
-// lost, as the service would lose them).
+// lost, as the service would lose them). The check ends within the first frame, so
+// which events a run keeps never depends on how soon its thread got a core.
 
 #include <atomic>
 #include <string>
@@ -14,7 +15,12 @@
 
 namespace roadcrew {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableMissing,
+  UnavailableOther
+};
 
 class firebasecall : public rc::Behaviour {
   RC_COMPONENT(firebasecall, rc::Behaviour)
@@ -25,6 +31,7 @@ class firebasecall : public rc::Behaviour {
   std::atomic<bool> firebaseInitialized{false};
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   void Event(const std::string& name);
