@@ -288,9 +288,16 @@ TEST(TimeZoneConversion, CoversReadingsBefore1970AndTheEndsOfTheRange) {
 
 TEST(SystemClock, ShowsTheMachinesTimeInItsZone) {
   const ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
-  const time_t before = time(nullptr);
+  // Read around it from the same clock it reads: time() may read a coarser clock that
+  // crosses a second boundary a little later.
+  const auto realSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t.tv_sec;
+  };
+  const time_t before = realSeconds();
   const LocalDateTime now = SystemClock().Now();
-  const time_t after = time(nullptr);
+  const time_t after = realSeconds();
   const auto seconds = ToUnixSeconds(now);
   ASSERT_TRUE(seconds);
   EXPECT_GE(*seconds, static_cast<int64_t>(before));
