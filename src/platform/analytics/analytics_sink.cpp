@@ -45,8 +45,11 @@ AnalyticsSink::AnalyticsSink(std::unique_ptr<EventQueue> queue, UploadSettings u
                              HttpClient* http)
     : queue_(std::move(queue)), upload_(std::move(upload)), http_(http), wall_clock_(&SystemMs) {}
 
+// An upload whose answer is on its way when the game closes is given a moment to land: its
+// acknowledgement is then recorded, instead of the batch going out again at the next start.
 AnalyticsSink::~AnalyticsSink() {
-  if (in_flight_ != 0) http_->Cancel(in_flight_);
+  if (in_flight_ == 0) return;
+  if (!http_->Await(in_flight_, kAwaitAnswerAtClose)) http_->Cancel(in_flight_);
 }
 
 bool AnalyticsSink::Log(std::string_view name, std::vector<AnalyticsParam> params) {

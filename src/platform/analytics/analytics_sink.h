@@ -62,7 +62,12 @@ class AnalyticsSink {
   /// it must outlive the sink.
   static AnalyticsSinkOpen Open(const std::filesystem::path& folder, std::string_view service,
                                 UploadSettings upload, HttpClient* http);
-  ~AnalyticsSink();  // cancels an upload in flight; its events stay pending
+  /// How long closing waits for the answer to an upload in flight.
+  static constexpr std::chrono::milliseconds kAwaitAnswerAtClose{250};
+
+  /// Waits up to kAwaitAnswerAtClose for the answer to an upload in flight and records it;
+  /// an upload still unanswered then is cancelled and its events stay pending.
+  ~AnalyticsSink();
   AnalyticsSink(const AnalyticsSink&) = delete;
   AnalyticsSink& operator=(const AnalyticsSink&) = delete;
 

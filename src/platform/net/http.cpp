@@ -278,9 +278,14 @@ bool HttpClient::Cancel(HttpRequestId id) {
   return true;
 }
 
+void HttpClient::TakeFinished() {
+  for (auto& finished : worker_->TakeFinished()) arrived_.push_back(std::move(finished));
+}
+
 int HttpClient::Poll() {
+  TakeFinished();
   int delivered = 0;
-  for (auto& [id, response] : worker_->TakeFinished()) {
+  for (auto& [id, response] : std::exchange(arrived_, {})) {
     const auto it = callbacks_.find(id);
     if (it == callbacks_.end()) continue;  // cancelled after it finished
     HttpCallback done = std::move(it->second);
@@ -289,6 +294,26 @@ int HttpClient::Poll() {
     ++delivered;
   }
   return delivered;
+}
+
+bool HttpClient::Await(HttpRequestId id, std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (callbacks_.count(id) > 0) {
+    TakeFinished();
+    const auto it = std::find_if(arrived_.begin(), arrived_.end(),
+                                 [id](const auto& finished) { return finished.first == id; });
+    if (it != arrived_.end()) {
+      const HttpResponse response = std::move(it->second);
+      arrived_.erase(it);
+      HttpCallback done = std::move(callbacks_[id]);
+      callbacks_.erase(id);
+      if (done) done(response);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 bool HttpClient::PollUntilIdle(std::chrono::milliseconds bound) {

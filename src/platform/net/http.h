@@ -97,10 +97,16 @@ class HttpClient {
   int Pending() const { return static_cast<int>(callbacks_.size()); }
   /// Polls until nothing is pending or `bound` of real time has passed; true when idle.
   bool PollUntilIdle(std::chrono::milliseconds bound);
+  /// Waits at most `bound` for request `id` and runs its callback alone; the callbacks of
+  /// other requests that finish meanwhile run at the next Poll(). True when it ran.
+  bool Await(HttpRequestId id, std::chrono::milliseconds bound);
 
  private:
   class Worker;
+  void TakeFinished();
+
   std::unique_ptr<Worker> worker_;
+  std::vector<std::pair<HttpRequestId, HttpResponse>> arrived_;  // not yet delivered
   std::map<HttpRequestId, HttpCallback> callbacks_;
   HttpRequestId last_id_ = 0;
 };

@@ -184,6 +184,35 @@ TEST_F(UploadTest, DestroyingASinkMidUploadKeepsItsEventsPending) {
   EXPECT_EQ(sink->queue().Pending().size(), 1u);
 }
 
+// Closing the game (the sink) just after the endpoint answered: the answer that has arrived,
+// or arrives within the moment closing waits, is recorded, and the next start sends nothing
+// again.
+TEST_F(UploadTest, AnAnswerThatArrivesAsTheSinkClosesIsRecorded) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds answerDelay;
+    std::chrono::milliseconds closeAfter;
+  };
+  const Case cases[] = {{"answered before the close", 0ms, 200ms},
+                        {"answered while closing", 100ms, 0ms}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    collector_.delay = c.answerDelay;
+    const int before = collector_.requests;
+    {
+      auto sink = OpenSink(Settings("/collect"));
+      ASSERT_TRUE(sink->Log(c.name));
+      sink->Tick();
+      ASSERT_TRUE(sink->uploading());
+      std::this_thread::sleep_for(c.closeAfter);
+    }
+    EXPECT_EQ(collector_.requests, before + 1);
+    auto sink = OpenSink(Settings("/collect"));
+    EXPECT_TRUE(sink->queue().Pending().empty()) << "the acknowledgement was recorded";
+  }
+  for (const auto& [id, count] : collector_.receipts) EXPECT_EQ(count, 1) << id;
+}
+
 TEST(RetryDelayTest, DoublesFromTheFirstDelayUpToTheCapWithJitterInTheUpperHalf) {
   struct Case {
     int failures;

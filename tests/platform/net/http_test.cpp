@@ -209,6 +209,23 @@ TEST_F(HttpTest, ACancelledRequestNeverCallsBack) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(HttpTest, AwaitRunsOneRequestsCallbackAndLeavesTheOthersToPoll) {
+  std::vector<std::string> calls;
+  const HttpRequestId first =
+      client_.Send({.url = server_.Url("/good.json")}, [&](auto&) { calls.push_back("first"); });
+  client_.Send({.url = server_.Url("/good.json")}, [&](auto&) { calls.push_back("other"); });
+  const HttpRequestId slow =
+      client_.Send({.url = server_.Url("/slow")}, [&](auto&) { calls.push_back("slow"); });
+  std::this_thread::sleep_for(200ms);  // both quick ones have finished
+  EXPECT_TRUE(client_.Await(first, kBound));
+  EXPECT_EQ(calls, std::vector<std::string>{"first"});
+  EXPECT_FALSE(client_.Await(first, 10ms)) << "already delivered";
+  EXPECT_FALSE(client_.Await(slow, 50ms)) << "not answered within the bound";
+  EXPECT_EQ(client_.Poll(), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "other"}));
+  EXPECT_TRUE(client_.Cancel(slow));
+}
+
 TEST_F(HttpTest, ManyRequestsRunTogether) {
   int ok = 0;
   for (int i = 0; i < 20; ++i) {
