@@ -235,6 +235,20 @@ bool CrossPromoHandler::FileExists(const std::string& name) const {
   return !PromoCache::Folder().empty() && Files().Exists(name);
 }
 
+// A cached icon that does not decode (cut short by a crash, damaged on disk) would stay
+// broken until the descriptor's version changes: it is removed, to be downloaded again.
+bool CrossPromoHandler::CachedIconDecodes(int index) const {
+  if (!FileExists(ImageFileName(index))) return false;
+  const std::optional<rc::DecodedImage> icon = LoadIcon(Variant(), index);
+  if (icon && icon->ok()) return true;
+  spdlog::warn("{}cached icon {} does not decode ({}); downloading it again", Prefix(), index,
+               icon ? icon->error : "unreadable");
+  if (std::string error = Files().Remove(ImageFileName(index)); !error.empty()) {
+    spdlog::warn("{}{}", Prefix(), error);
+  }
+  return false;
+}
+
 void CrossPromoHandler::Start() {
   BindPlayButton();
   if (DescriptorAddress(configFileUrl, PromoCache::Feed()).empty()) {
@@ -360,11 +374,12 @@ rc::Sequence CrossPromoHandler::DownloadIcon(int index, std::shared_ptr<bool> ok
     spdlog::error("{}WWW error: {}", Prefix(), fetched->response.error);
     co_return;
   }
-  const rc::ImageHeader header = rc::ReadImageHeader(
+  // Decoded whole before it is kept: a header that reads well says nothing of the pixels.
+  const rc::DecodedImage decoded = rc::DecodeImage(
       fetched->response.bytes(),
       rc::ImageLimits{PromoLimits::kIconPixels, PromoLimits::kIconPixels, PromoLimits::kIconBytes});
-  if (!header.ok()) {
-    spdlog::error("{}refused icon {}: {}", Prefix(), index, header.error);
+  if (!decoded.ok()) {
+    spdlog::error("{}refused icon {}: {}", Prefix(), index, decoded.error);
     co_return;
   }
   if (std::string error = Files().WriteAtomic(ImageFileName(index), fetched->response.body);
@@ -381,7 +396,7 @@ rc::Sequence CrossPromoHandler::updateUI(bool forceReplace) {
     co_return;
   }
   for (int i = 0; i < _currentDesc->AppsCount; ++i) {
-    if (!forceReplace && FileExists(ImageFileName(i))) continue;
+    if (!forceReplace && CachedIconDecodes(i)) continue;
     auto ok = std::make_shared<bool>(false);
     co_await DownloadIcon(i, ok);
     if (!*ok) spdlog::error("{}Failded to load image", Prefix());

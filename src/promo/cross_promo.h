@@ -174,6 +174,7 @@ class CrossPromoHandler : public rc::Behaviour {
   };
   std::string Prefix() const { return Variant().logPrefix; }
   bool FileExists(const std::string& name) const;
+  bool CachedIconDecodes(int index) const;
   std::string SettingsFileName() const { return Variant().descriptorFile; }
   std::string ImageFileName(int index) const;
   /// Starts a request whose answer lands in the result once it is done.

@@ -367,8 +367,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedIcon{"HugeClaim", {200, "image/png", TinyPng(2, 2, 0xFF0000FF, 40000, 40000)}},
         RefusedIcon{"TooWide", {200, "image/png", TinyPng(1, 1, 0xFF0000FF, 1025, 1)}},
         RefusedIcon{"WrongType", {200, "text/html", TinyPng(4, 4)}},
-        RefusedIcon{"Truncated", {200, "image/png", TinyPng(4, 4), {}, 0, 9000}}),
+        RefusedIcon{"Truncated", {200, "image/png", TinyPng(4, 4), {}, 0, 9000}},
+        RefusedIcon{"FewerPixelsThanItsHeaderSays",
+                    {200, "image/png", TinyPng(2, 2, 0xFF0000FF, 8, 8)}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromoTest, ACachedIconThatDoesNotDecodeIsDownloadedAgainUnderTheSameVersion) {
+  CacheFeed(3, {"com.example.one"});
+  std::ofstream(Cache("selfcrosspromo_0.png"), std::ios::binary | std::ios::trunc)
+      << TinyPng(2, 2, 0xFF0000FF, 8, 8);
+  const int iconHits = server_.Hits("/icon0.png");
+  auto* slot = Slot(server_.Url("/feed.json"));
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(slot->PromoImage->sprite); }));
+  EXPECT_TRUE(Logged("SelfCrossPromo: cached icon 0 does not decode"));
+  EXPECT_EQ(server_.Hits("/icon0.png"), iconHits + 1);
+  EXPECT_EQ(ReadFile(Cache("selfcrosspromo_0.png")), TinyPng(8, 8));
+  EXPECT_EQ(slot->PromoImage->sprite->Size(), glm::vec2(8, 8));
+}
 
 TEST_F(PromoTest, AnUnreadableCachedDescriptorIsReplacedByTheNextDownload) {
   std::ofstream(Cache("tessora_selfcrosspromo.json")) << "{ not json";
