@@ -38,6 +38,7 @@ endfunction()
 set(RC_PRECOMPILED_HEADERS
   <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>
   <unordered_map> <filesystem>
+  ${CMAKE_SOURCE_DIR}/cmake/fmt_shared_instances.h
   <nlohmann/json.hpp> <spdlog/spdlog.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 
 function(rc_apply_flags target)
