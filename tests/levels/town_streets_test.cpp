@@ -226,8 +226,8 @@ TEST_F(TownStreets, ItsAutopilotRoutePlaysItToTheGarage) {
   EXPECT_TRUE(autopilot->Result().passed) << autopilot->Result().message;
   EXPECT_EQ(EventsStartingWith("MissionCollider."), kMainStreetEvents);
   EXPECT_EQ(store().GetInt(S::numOfCoins), 100) << "the coin is on its way";
-  EXPECT_NE(InLevel("Mission/TrafficCone")->GetComponent<rc::Rigidbody>(), nullptr)
-      << "and so is the cone";
+  EXPECT_EQ(InLevel("Mission/TrafficCone"), nullptr)
+      << "and the cone, knocked over on the way, is cleared off the road";
 }
 
 }  // namespace

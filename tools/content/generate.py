@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the generated content files: the 21 vehicle templates and their shared parts, the
-level props and the level templates, and the OBJ meshes they are modelled with.
+level props, the people and their animation clips, the traffic, and the level templates,
+and the OBJ meshes they are modelled with.
 
     tools/content/generate.py            write every file under content/
     tools/content/generate.py --check    change nothing; list the files that differ from
@@ -20,19 +21,21 @@ import fire  # noqa: E402
 import forklift  # noqa: E402
 import levels  # noqa: E402
 import parts  # noqa: E402
+import people  # noqa: E402
 import places  # noqa: E402
 import props  # noqa: E402
 import scenery  # noqa: E402
 import showroom  # noqa: E402
 import tow_rig  # noqa: E402
+import traffic  # noqa: E402
 import train_crane  # noqa: E402
 import vehicles  # noqa: E402
 import wreck  # noqa: E402
 from shapes import dump  # noqa: E402
 
 
-MODULES = (parts, props, scenery, places, levels, showroom, wreck, tow_rig, train_crane, fire,
-           forklift)
+MODULES = (parts, props, people, traffic, scenery, places, levels, showroom, wreck, tow_rig,
+           train_crane, fire, forklift)
 
 
 def files():

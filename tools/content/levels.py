@@ -1,6 +1,7 @@
 """The level templates: the placeholder that stands at entry 0 of the level list, and the
 first level, "TownStreets": a main street through a small town, from the start line past three
-checkpoints, a coin, a loose traffic cone and a fenced construction pit, to the garage.
+checkpoints, a coin, a loose traffic cone and a fenced construction pit, through the signalled
+junction with the side street, to the garage, with people on the pavements.
 
 Level frame: the main road runs along +z, centred on x = 0; the player starts in the right
 lane (x = +2.5) heading +z.
@@ -8,6 +9,7 @@ lane (x = +2.5) heading +z.
 
 from props import ROAD_WIDTH, TILE
 from shapes import instance, node
+from traffic import pavement_walkers
 
 LANE_X = 2.5  # m, centre of the right lane
 ROAD_START, ROAD_END = -50.0, 250.0  # m along z
@@ -95,10 +97,36 @@ def street_furniture():
                             position=(x, 0, ROAD_START + 1.0)))
     out.append(instance("props/Bench", name="Bench2", position=(-9.6, 0, 160),
                         rotation=(0, 180, 0)))
+    for i, (x, z) in enumerate(((5.4, 66), (-5.4, 132), (5.4, 204))):
+        out.append(instance("props/SignPole", name="SignPole%d" % (i + 1), position=(x, 0, z)))
     for i, z in enumerate((82, 110)):
         out.append(instance("props/Crate", name="SiteCrate%d" % (i + 1),
                             position=(PIT[0] - 5, 0, z)))
     return node("Props", children=out)
+
+
+STOP_Z = 110.0  # m: where the autopilot waits for green, short of the stop line
+
+
+def junction():
+    """The side street's signal, facing the main street's drivers from the far right corner,
+    and the stop line they wait at. The first level keeps the side street free of traffic, so
+    that a beginner who runs the red meets nothing there."""
+    stop_line = CROSSING_Z - ROAD_WIDTH / 2 - 2.0
+    return node("Junction", children=[
+        instance("props/TrafficSignal", name="Signal", position=(6.4, 0, CROSSING_Z + 6.0)),
+        instance("props/StopLine", name="StopLine", position=(LANE_X, 0, stop_line)),
+        node("WaitPoint", position=(LANE_X, 0, STOP_Z))])
+
+
+def pedestrians():
+    """People walking the pavements, clear of the road, the lamp posts and the way into the
+    construction pit."""
+    return node("Pedestrians", children=[
+        pavement_walkers("EastSouth", 5.8, 7.4, 12, 58, 2),
+        pavement_walkers("EastNorth", 5.8, 7.4, 136, 196, 2, first=2),
+        pavement_walkers("WestSouth", -5.8, -7.4, -44, -4, 2, first=1),
+        pavement_walkers("WestNorth", -5.8, -7.4, 150, 210, 1, first=3)])
 
 
 def mission_volumes():
@@ -115,14 +143,17 @@ def mission_volumes():
     return node("Mission", children=out)
 
 
-# How the autopilot plays the level: through each gate in turn, collecting the coin and
-# knocking the cone on the way, then into the garage.
+# How the autopilot plays the level: through each gate in turn, collecting the coin, waiting at
+# the junction for the start of green and knocking the cone on the way, then into the garage.
 AUTOPILOT = [
     "drive_to @Mission/Checkpoint1 until MissionCollider.OnEnteredFirstCheckpoint timeout 60",
     "wait 1",
     "drive_to @Mission/Coin @Mission/Checkpoint2 until MissionCollider.OnEnteredSecondCheckpoint"
     " timeout 60",
     "wait 1",
+    "drive_to @Junction/WaitPoint timeout 30",
+    "wait_field @Junction/Signal SignalController.isRed 1 timeout 40  # the side street's turn",
+    "wait_field @Junction/Signal SignalController.isGreen 1 timeout 40",
     "drive_to @Mission/TrafficCone @Mission/Checkpoint3"
     " until MissionCollider.OnEnteredThirdCheckpoint timeout 60",
     "wait 1",
@@ -147,7 +178,7 @@ def town_streets():
     }, {"type": "SkyLook", "sky": "city"}, {"type": "AutopilotRoute", "steps": AUTOPILOT}],
         children=[spawn, menu_camera, ground,
                   instance("props/places/TownStreets", name="Scenery"), road(), sidewalks(),
-                  buildings(), street_furniture(), mission_volumes()])
+                  buildings(), street_furniture(), mission_volumes(), junction(), pedestrians()])
     return {"objects": [root]}
 
 

@@ -186,6 +186,7 @@ class Vehicle:
             self.car_components(),
             {"type": "MissionCollider"},
             self.chase_view(),
+            {"type": "PoleFall"},
         ] + ([{"type": "ToolInputs"}] if self.carries_tool else [])
 
     def collider_children(self):

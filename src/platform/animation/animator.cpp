@@ -41,6 +41,7 @@ bool Animator::Play(std::string_view state) {
     return false;
   }
   clip_ = clip;
+  targets_.assign(clip->tracks.size(), nullptr);
   state_ = std::string(state);
   time_ = 0.0f;
   playing_ = true;
@@ -84,9 +85,21 @@ Transform* Animator::TargetOf(const std::string& path) const {
   return FindByName(root, path);
 }
 
+Transform* Animator::CachedTarget(size_t index) {
+  Ref<GameObject>& cached = targets_[index];
+  GameObject* go = cached.Get();
+  if (go && go->transform().IsChildOf(transform())) {
+    return &go->transform();
+  }
+  Transform* found = TargetOf(clip_->tracks[index].target);
+  cached = found ? &found->gameObject() : nullptr;
+  return found;
+}
+
 void Animator::Apply() {
-  for (const ClipTrack& track : clip_->tracks) {
-    Transform* target = TargetOf(track.target);
+  for (size_t i = 0; i < clip_->tracks.size(); ++i) {
+    const ClipTrack& track = clip_->tracks[i];
+    Transform* target = CachedTarget(i);
     if (!target) continue;  // a part that is gone (destroyed, moved away) is left out
     const ClipSample sample = AnimationClip::Sample(track, time_);
     switch (track.property) {

@@ -51,8 +51,12 @@ class Animator : public Behaviour {
   const AnimationClip* Find(std::string_view state) const;
   void Apply();
   Transform* TargetOf(const std::string& path) const;
+  /// The target of track `index`, found once per state and looked for again only when it
+  /// is gone or no longer below the animator.
+  Transform* CachedTarget(size_t index);
 
   const AnimationClip* clip_ = nullptr;
+  std::vector<Ref<GameObject>> targets_;  // per track of clip_
   std::string state_;
   float time_ = 0.0f;
   bool playing_ = false;

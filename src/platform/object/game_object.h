@@ -25,6 +25,11 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  /// The template this object's tree was built from ("people/TaxiPassenger"), so that code
+  /// can build another like it; empty for objects made in code and for a template's inner
+  /// objects.
+  const std::string& sourceTemplate() const { return sourceTemplate_; }
+  void SetSourceTemplate(std::string name) { sourceTemplate_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -123,6 +128,7 @@ class GameObject final : public Object {
 
   World& world_;
   std::string name_;
+  std::string sourceTemplate_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -66,6 +66,23 @@ std::optional<bool> Bool(const std::string& text) {
   return std::nullopt;
 }
 
+// Whether the field named by the words "PATH Type.field VALUE [TOLERANCE]" holds VALUE on the
+// object at PATH; `actual` says what it holds when it does not.
+bool FieldHolds(const std::vector<std::string>& w, GameObject& target, std::string& actual,
+                std::string& error) {
+  auto value = Probes::Read(w[1], target, error);
+  if (!value) return false;
+  const auto expected = Number(w[2]);
+  if (expected && value->number) {
+    const double tolerance =
+        w.size() == 4 ? Number(w[3]).value_or(kNumberTolerance) : kNumberTolerance;
+    actual = Show(*value->number);
+    return std::abs(*value->number - *expected) <= tolerance;
+  }
+  actual = "\"" + value->text + "\"";
+  return value->text == w[2];
+}
+
 Key KeyOf(const std::string& name, std::string& error) {
   const Key key = KeyFromName(name);
   if (key == Key::Unknown) error = "unknown key \"" + name + "\"";
@@ -346,6 +363,13 @@ ScenarioRunner::Status ScenarioRunner::Wait(const ScriptStep& step, double /*dt*
     World* world = World::Current();
     done = world && world->ActiveScene() && world->ActiveScene()->name() == w[0];
     waitingFor = "the scene " + w[0];
+  } else if (verb == "wait_field") {
+    GameObject* target = Resolve(w[0], error);
+    if (!target) return Status::Failed;
+    std::string actual;
+    done = FieldHolds(w, *target, actual, error);
+    if (!error.empty()) return Status::Failed;
+    waitingFor = w[1] + " = " + w[2] + " on " + w[0] + " (it is " + actual + ")";
   }
   if (done) return Status::Done;
   const double timeout = step.timeout.value_or(kDefaultWaitTimeout);
@@ -399,18 +423,9 @@ ScenarioRunner::Status ScenarioRunner::Expect(const ScriptStep& step, std::strin
     error = w[0] + (*want ? " is not active" : " is active");
     return Status::Failed;
   }
-  auto value = Probes::Read(w[1], *target, error);
-  if (!value) return Status::Failed;
-  const auto expected = Number(w[2]);
-  if (expected && value->number) {
-    const double tolerance =
-        w.size() == 4 ? Number(w[3]).value_or(kNumberTolerance) : kNumberTolerance;
-    if (std::abs(*value->number - *expected) <= tolerance) return Status::Done;
-    error = w[1] + " is " + Show(*value->number) + ", expected " + w[2];
-    return Status::Failed;
-  }
-  if (value->text == w[2]) return Status::Done;
-  error = w[1] + " is \"" + value->text + "\", expected \"" + w[2] + "\"";
+  std::string actual;
+  if (FieldHolds(w, *target, actual, error)) return Status::Done;
+  if (error.empty()) error = w[1] + " is " + actual + ", expected " + w[2];
   return Status::Failed;
 }
 

@@ -8,6 +8,7 @@
 //   hold Space 2
 //   wait 3
 //   expect_field @Player VehicleController.engineTorque 20
+//   wait_field @Junction/Signal SignalController.isGreen 1 timeout 40
 //   screenshot pause_page    # a PNG of this frame, in the run's picture folder
 //
 //   script.h   parsing lines into steps, with errors that name the line

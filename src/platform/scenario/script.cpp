@@ -38,6 +38,7 @@ const std::map<std::string, VerbRule, std::less<>>& Rules() {
       {"wait_inactive", {1, 1, "wait_inactive PATH [timeout S]"}},
       {"wait_store", {2, 2, "wait_store KEY VALUE [timeout S]"}},
       {"wait_scene", {1, 1, "wait_scene NAME [timeout S]"}},
+      {"wait_field", {3, 4, "wait_field PATH Type.field VALUE [TOLERANCE] [timeout S]"}},
       {"expect_store", {2, 2, "expect_store KEY VALUE"}},
       {"expect_event", {1, 1, "expect_event NAME"}},
       {"expect_no_event", {1, 1, "expect_no_event NAME"}},

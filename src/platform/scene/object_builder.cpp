@@ -10,9 +10,9 @@ namespace {
 
 constexpr size_t kMaxTemplateDepth = 16;
 
-const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                   "rotation", "scale", "components", "children", "template",
-                                   "override"};
+const char* const kObjectKeys[] = {"name",     "tag",      "layer",   "active",
+                                   "position", "rotation", "scale",   "components",
+                                   "children", "template", "override"};
 
 bool IsObjectKey(const std::string& key) {
   return std::any_of(std::begin(kObjectKeys), std::end(kObjectKeys),
@@ -49,9 +49,15 @@ bool ReadVec3(const Json& j, glm::vec3& out) {
 
 }  // namespace
 
-ObjectBuilder::Result ObjectBuilder::BuildFile(const std::string& name) { return Build(name, false); }
+ObjectBuilder::Result ObjectBuilder::BuildFile(const std::string& name) {
+  return Build(name, false);
+}
 
-ObjectBuilder::Result ObjectBuilder::BuildTemplate(const std::string& name) { return Build(name, true); }
+ObjectBuilder::Result ObjectBuilder::BuildTemplate(const std::string& name) {
+  Result result = Build(name, true);
+  if (result) result.roots.front()->SetSourceTemplate(name);
+  return result;
+}
 
 ObjectBuilder::Result ObjectBuilder::Build(const std::string& name, bool singleRoot) {
   Result result;
@@ -73,8 +79,9 @@ ObjectBuilder::Result ObjectBuilder::Build(const std::string& name, bool singleR
     return result;
   }
   if (singleRoot && objects->size() != 1) {
-    result.error = ContentError{file, "", "a template must have exactly one root object, found " +
-                                              std::to_string(objects->size())};
+    result.error = ContentError{
+        file, "",
+        "a template must have exactly one root object, found " + std::to_string(objects->size())};
     return result;
   }
 
@@ -340,8 +347,8 @@ GameObject* ObjectBuilder::ResolvePath(const FileScope& scope, const std::string
 
 bool ObjectBuilder::Resolve(FileScope& scope, ContentError& error) {
   for (auto& d : scope.deferred) {
-    GameObject* target = d.path.starts_with(".") ? ResolveRelative(*d.owner, d.path)
-                                                 : ResolvePath(scope, d.path);
+    GameObject* target =
+        d.path.starts_with(".") ? ResolveRelative(*d.owner, d.path) : ResolvePath(scope, d.path);
     if (!target) {
       error = {scope.file, d.objectPath, d.field + ": no object at \"" + d.path + "\""};
       return false;

@@ -103,6 +103,22 @@ TEST_F(Runner, AWaitThatRunsOutNamesTheLineTheStepAndWhatItWaitedFor) {
   EXPECT_EQ(result.stepsRun, 1);
 }
 
+TEST_F(Runner, AWaitForAFieldEndsWhenItHoldsTheValueOrNamesWhatItHeld) {
+  GameObject* gate = world().CreateGameObject("Gate");
+  Start(
+      "wait_field Gate Transform.position.y 2 0.05 timeout 10\n"
+      "wait_field Gate Transform.position.x 1 timeout 1\n");
+  const ScenarioResult& result = Run(20.0, [gate](double t) {
+    gate->transform().SetPosition({0.0f, static_cast<float>(t), 0.0f});  // rising 1 m/s
+  });
+  ASSERT_TRUE(result.finished);
+  EXPECT_EQ(result.stepsRun, 1) << "the rising gate reached 2 m";
+  EXPECT_EQ(result.message,
+            "play.txt:2: `wait_field Gate Transform.position.x 1 timeout 1`: timed out after 1 s "
+            "waiting for Transform.position.x = 1 on Gate (it is 0)");
+  EXPECT_NEAR(elapsed_, 3.0, 0.1) << "two seconds' rise, one of waiting";
+}
+
 struct Failing {
   const char* script;
   const char* message;  // after "play.txt:<line>: `<step>`: "

@@ -121,6 +121,11 @@ TEST_F(Builder, TemplateInstancesTakeOverridesAndExtraChildren) {
   EXPECT_NE(a->Find("Sign"), nullptr);
   EXPECT_EQ(street->transform().Find("PostB/Lamp")->gameObject().GetComponent<Sample>()->label,
             "off");
+  // Each built tree remembers its template, so code can build another like it.
+  EXPECT_EQ(street->sourceTemplate(), "street");
+  EXPECT_EQ(a->gameObject().sourceTemplate(), "props/post");
+  EXPECT_EQ(a->Find("Lamp")->gameObject().sourceTemplate(), "") << "an inner object";
+  EXPECT_EQ(world().CreateGameObject("Made")->sourceTemplate(), "") << "made in code";
 }
 
 struct BadContent {
@@ -130,13 +135,17 @@ struct BadContent {
   const char* reasonPart;
 };
 
-std::ostream& operator<<(std::ostream& os, const BadContent& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const BadContent& c) {
+  return os << c.name;
+}
 
 class BadFiles : public Builder, public ::testing::WithParamInterface<BadContent> {};
 
 TEST_P(BadFiles, FailWithFileObjectPathAndReasonAndLeaveNothingBehind) {
   const BadContent& c = GetParam();
-  WriteContent("helper", R"({"objects": [{"name": "Helper", "components": [{"type": "Sample", "count": "x"}]}]})");
+  WriteContent(
+      "helper",
+      R"({"objects": [{"name": "Helper", "components": [{"type": "Sample", "count": "x"}]}]})");
   WriteContent("plain", R"({"objects": [{"name": "Plain"}]})");
   WriteContent("bad", c.json);
   const int before = world().ObjectCount();
@@ -156,27 +165,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"NoObjects", R"({"things": []})", "", "\"objects\" list"},
         BadContent{"TwoRoots", R"({"objects": [{"name": "A"}, {"name": "B"}]})", "",
                    "exactly one root"},
-        BadContent{"UnknownComponent",
-                   R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                   "A/B", "unknown component \"Nope\""},
-        BadContent{"UnknownField",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Sample", "cuont": 1}]}]})",
-                   "A", "Sample: unknown field \"cuont\""},
-        BadContent{"WrongType",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": "many"}]}]})",
-                   "A", "Sample.count: expected a whole number"},
-        BadContent{"BadEnum",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mood": "Sad"}]}]})",
-                   "A", "unknown value 'Sad' (expected one of Calm, Angry)"},
-        BadContent{"DanglingReference",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": "A/Missing"}]}]})",
-                   "A", "Sample.target: no object at \"A/Missing\""},
-        BadContent{"ReferenceWithoutComponent",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Sample", "peer": "A/B"}], "children": [{"name": "B"}]}]})",
-                   "A", "'B' has no Sample component"},
-        BadContent{"BadListItem",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Sample", "numbers": [1, "two"]}]}]})",
-                   "A", "item 1: expected a whole number"},
+        BadContent{
+            "UnknownComponent",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+            "A/B", "unknown component \"Nope\""},
+        BadContent{
+            "UnknownField",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "cuont": 1}]}]})", "A",
+            "Sample: unknown field \"cuont\""},
+        BadContent{
+            "WrongType",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": "many"}]}]})",
+            "A", "Sample.count: expected a whole number"},
+        BadContent{
+            "BadEnum",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mood": "Sad"}]}]})",
+            "A", "unknown value 'Sad' (expected one of Calm, Angry)"},
+        BadContent{
+            "DanglingReference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "target": "A/Missing"}]}]})",
+            "A", "Sample.target: no object at \"A/Missing\""},
+        BadContent{
+            "ReferenceWithoutComponent",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "peer": "A/B"}], "children": [{"name": "B"}]}]})",
+            "A", "'B' has no Sample component"},
+        BadContent{
+            "BadListItem",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "numbers": [1, "two"]}]}]})",
+            "A", "item 1: expected a whole number"},
         BadContent{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": "red"}]})", "A",
                    "unknown key \"colour\""},
         BadContent{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})", "A", "0..31"},
@@ -189,12 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"SelfInclusion",
                    R"({"objects": [{"name": "A", "children": [{"template": "bad"}]}]})", "",
                    "includes itself"},
-        BadContent{"BadAsset",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "helper"}]}]})",
-                   "A", "helper.json: Helper: Sample.count"},
-        BadContent{"OverrideUnknownChild",
-                   R"({"objects": [{"name": "A", "children": [{"template": "plain", "override": {"Nope": {}}}]}]})",
-                   "A/Plain", "override: no child \"Nope\""}),
+        BadContent{
+            "BadAsset",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "helper"}]}]})",
+            "A", "helper.json: Helper: Sample.count"},
+        BadContent{
+            "OverrideUnknownChild",
+            R"({"objects": [{"name": "A", "children": [{"template": "plain", "override": {"Nope": {}}}]}]})",
+            "A/Plain", "override: no child \"Nope\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Builder, ABrokenNestedTemplateNamesItsOwnFile) {

@@ -1,0 +1,90 @@
+#include "traffic/traffic_car_collider.h"
+
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "platform/time/clock.h"
+#include "platform/vehicle/path_follower.h"
+
+namespace roadcrew {
+
+namespace {
+constexpr int kMillisecondsPerSecond = 1000;
+
+void Enable(const std::vector<rc::Ref<RotateTyres>>& wheels) {
+  for (const auto& wheel : wheels) {
+    if (wheel) wheel->SetEnabled(true);
+  }
+}
+}  // namespace
+
+bool TrafficCarCollider::FirstReportThisStep(rc::Collider& other) {
+  const int64_t step = rc::Time::Clock().FixedStepCount();
+  if (lastEntered_.Get() == &other && lastEnteredStep_ == step) return false;
+  lastEntered_ = &other;
+  lastEnteredStep_ = step;
+  return true;
+}
+
+void TrafficCarCollider::OnTriggerEnter(rc::Collider& other) {
+  if (!FirstReportThisStep(other)) return;
+  const std::string& tag = other.gameObject().tag();
+  if (tag == "Player") {
+    StopForGood();
+  } else if (tag == "SignalCheckTrigger") {
+    WaitAtSignal(other.transform());
+  }
+}
+
+void TrafficCarCollider::StopForGood() {
+  stoppedForGood_ = true;
+  if (auto* follower = GetComponent<rc::PathFollower>()) follower->Stop();
+  for (RotateTyres* wheel : gameObject().GetComponentsInChildren<RotateTyres>(true)) {
+    rc::Destroy(wheel);
+  }
+}
+
+void TrafficCarCollider::WaitAtSignal(const rc::Transform& volume) {
+  if (glm::dot(transform().Forward(), volume.Forward()) < kFacingCosine) return;
+  if (!signal_ || !signal_->isGreen) return;
+  auto* follower = GetComponent<rc::PathFollower>();
+  const int seconds = signal_->currentTime;
+  if (follower) follower->Pause(static_cast<float>(seconds));
+  Wheels wheels = HoldWheels();
+  if (seconds > 0) {
+    RunAsync(WheelsBackAfter(std::move(wheels), seconds));
+  } else {
+    // A pause of 0 would hold the car for the rest of the level: it waits for the next colour.
+    RunAsync(GoOnAtNextColour(std::move(wheels)));
+  }
+}
+
+TrafficCarCollider::Wheels TrafficCarCollider::HoldWheels() {
+  Wheels held;
+  for (RotateTyres* wheel : gameObject().GetComponentsInChildren<RotateTyres>(true)) {
+    wheel->SetEnabled(false);
+    held.emplace_back(wheel);
+  }
+  return held;
+}
+
+rc::Sequence TrafficCarCollider::WheelsBackAfter(Wheels wheels, int seconds) {
+  co_await rc::Delay(seconds * kMillisecondsPerSecond);
+  Enable(wheels);
+}
+
+rc::Sequence TrafficCarCollider::GoOnAtNextColour(Wheels wheels) {
+  rc::Ref<SignalController> signal = signal_;
+  const std::function<bool()> greenIsOver = [signal] { return !signal || !signal->isGreen; };
+  co_await rc::WaitUntil(greenIsOver);
+  if (auto* follower = GetComponent<rc::PathFollower>()) follower->Resume();
+  Enable(wheels);
+}
+
+void TrafficCarCollider::Describe(rc::TypeBuilder<TrafficCarCollider>& t) {
+  t.Field("signal_", &TrafficCarCollider::signal_);
+}
+RC_REGISTER_COMPONENT(TrafficCarCollider)
+
+}  // namespace roadcrew

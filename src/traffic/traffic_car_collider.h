@@ -1,0 +1,50 @@
+#pragma once
+// TrafficCarCollider: on a traffic car beside its path follower. The car's trigger volume
+// decides what it meets:
+// - the player's vehicle ("Player"): the car stops where it is for the rest of the level and
+//   its wheels stop turning;
+// - a signal's check volume ("SignalCheckTrigger") facing the way the car drives, while
+//   `signal_` shows green: the car waits there with its wheels still until the green is over.
+//   A car that arrives in the last second of green ("00") waits for the next colour rather
+//   than for good. A car entering on yellow or red, or at an angle, drives on.
+
+#include <vector>
+
+#include "platform/physics/components.h"
+#include "platform/scene/component_registry.h"
+#include "traffic/rotate_tyres.h"
+#include "traffic/signal_controller.h"
+
+namespace roadcrew {
+
+class TrafficCarCollider : public rc::Behaviour {
+  RC_COMPONENT(TrafficCarCollider, rc::Behaviour)
+ public:
+  rc::Ref<SignalController> signal_;
+
+  /// Cosine of the widest angle between the car and a check volume that still counts as driving
+  /// the way the volume faces.
+  static constexpr float kFacingCosine = 0.99f;
+
+  void OnTriggerEnter(rc::Collider& other) override;
+
+  bool StoppedForGood() const { return stoppedForGood_; }
+
+ private:
+  using Wheels = std::vector<rc::Ref<RotateTyres>>;
+
+  void StopForGood();
+  void WaitAtSignal(const rc::Transform& volume);
+  Wheels HoldWheels();
+  rc::Sequence WheelsBackAfter(Wheels wheels, int seconds);
+  rc::Sequence GoOnAtNextColour(Wheels wheels);
+  bool FirstReportThisStep(rc::Collider& other);
+
+  bool stoppedForGood_ = false;
+  // The same entry reaches the car twice in one step when both sides are triggers (the volume
+  // sees the car, and the car's own volume sees it).
+  rc::Ref<rc::Collider> lastEntered_;
+  int64_t lastEnteredStep_ = -1;
+};
+
+}  // namespace roadcrew
