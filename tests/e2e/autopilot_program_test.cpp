@@ -35,6 +35,8 @@ constexpr const char* kFireStart = "MissionCollider.OnEnteredStartFireTruckTrigg
 constexpr const char* kFiresOut = "FireTruckWaterTrigger.OnFireExtinguished";
 constexpr const char* kCompleted = "MissionCollider.OnMissionCompleted";
 constexpr const char* kCompletePanel = "GameplayUIController.OnMissionComplete";
+constexpr const char* kStop = "MissionCollider.OnEnteredPassengerTrigger";
+constexpr const char* kDropEnd = "PassengerPickDropLevel.OnDropEnd";
 constexpr const char* kTrainStopped = "TrainStopTrigger.OnEnteredTrainStop";
 constexpr const char* kCraneSpot = "MissionCollider.OnEnteredCraneCarPickTrigger";
 constexpr const char* kCargoPicked = "MobileCraneController.OnCargoCarPicked";
@@ -43,6 +45,11 @@ constexpr const char* kCargoDropped = "MobileCraneController.OnCargoCarDropped";
 // The mission events each level of allLevels raises, in order, when it is played through.
 const std::map<std::string, std::vector<std::string>>& Table() {
   static const std::map<std::string, std::vector<std::string>> table = {
+      // The passenger routes: every stop entered in order; the last one completes the level
+      // itself, and the tuk-tuk's last drop is announced.
+      {"levels/MarketStreet", {kPlay, kStop, kStop, kStop, kDropEnd, kCompletePanel}},
+      {"levels/TaxiAcrossTown", {kPlay, kStop, kStop, kCompletePanel}},
+      {"levels/DoubleDeckerRoute", {kPlay, kStop, kStop, kCompletePanel}},
       {"levels/TownStreets",
        {kPlay, kCheckpoint, kFirst, kCheckpoint, kSecond, kCheckpoint, kThird, kCompleted,
         kCompletePanel}},
@@ -73,8 +80,9 @@ std::vector<std::string> MissionEvents(const nlohmann::json& report) {
   for (const auto& e : report["events"]) {
     const std::string name = e["event"].get<std::string>();
     for (const char* prefix :
-         {"MissionCollider.", "TowTruckController.", "TrainStopTrigger.", "MobileCraneController.",
-          "FireTruckWaterTrigger.", "ForklifterController.", "LifterArm.", kPlay, kCompletePanel}) {
+         {"MissionCollider.", "PassengerPickDropLevel.", "TowTruckController.", "TrainStopTrigger.",
+          "MobileCraneController.", "FireTruckWaterTrigger.", "ForklifterController.", "LifterArm.",
+          kPlay, kCompletePanel}) {
       if (name.rfind(prefix, 0) == 0) {
         out.push_back(name);
         break;

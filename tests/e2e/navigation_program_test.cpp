@@ -24,11 +24,11 @@ void PrintTo(const NextLevelCase& c, std::ostream* os) {
   *os << "level " << c.level;
 }
 
-// The level list has a placeholder at entry 0 and ten playable levels, so
-// completing the tenth wraps both keys to 1.
+// The level list has a placeholder at entry 0 and thirteen playable levels, so
+// completing the thirteenth wraps both keys to 1.
 const NextLevelCase kCases[] = {
     {1, "TownStreets", "TownDelivery", 2},
-    {10, "Warehouse", "TownStreets", 1},
+    {13, "DoubleDeckerRoute", "TownStreets", 1},
 };
 
 std::string Script(const NextLevelCase& c) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the generated content files: the 21 vehicle templates and their shared parts, the
-level props, the people and their animation clips, the traffic, and the level templates,
+level props, the people and their animation clips, the traffic, the level templates (the passenger routes among them),
 and the OBJ meshes they are modelled with.
 
     tools/content/generate.py            write every file under content/
@@ -21,6 +21,7 @@ import fire  # noqa: E402
 import forklift  # noqa: E402
 import levels  # noqa: E402
 import parts  # noqa: E402
+import passenger_levels  # noqa: E402
 import people  # noqa: E402
 import places  # noqa: E402
 import props  # noqa: E402
@@ -34,7 +35,7 @@ import wreck  # noqa: E402
 from shapes import dump  # noqa: E402
 
 
-MODULES = (parts, props, people, traffic, scenery, places, levels, showroom, wreck, tow_rig,
+MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
            train_crane, fire, forklift)
 
 

@@ -43,8 +43,8 @@ def traffic_signal(reach=SIGNAL_REACH):
         lamp("Green", -0.44, SIGNAL_COLOURS["green"], "lamp_green")])
     panel = node("Panel", position=(0, 2.4, -0.12), children=[
         box("Screen", (0, 0, 0), (0.7, 0.46, 0.12), "#111111"),
-        # Text reads along its +z; turned round it faces the oncoming driver.
-        node("Countdown", position=(0, 0, -0.07), rotation=(0, 180, 0), components=[
+        # Text faces -z, the oncoming driver.
+        node("Countdown", position=(0, 0, -0.07), components=[
             {"type": "TextMesh", "text": "10", "size": 0.42, "color": SIGNAL_COLOURS["red"],
              "anchor": "middleCenter"}])])
     return document(node("TrafficSignal", components=[

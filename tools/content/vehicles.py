@@ -28,8 +28,8 @@ def seated(name, position, active=True):
     return instance("vehicles/parts/Figure", name=name, position=position, active=active)
 
 
-def marker(name, position):
-    return node(name, position=position)
+def marker(name, position, scale=None):
+    return node(name, position=position, scale=scale)
 
 
 def car_details(v, shape, paint, grille_width=0.7):
@@ -98,7 +98,9 @@ def taxi():
     m.add("Lamps", M.box((0, shape.roof + 0.16, -0.35), (0.6, 0.18, 0.24), "#FFF3B0", 0.04))
     v.extra(seated("TaxiDriver", (-0.4, 0.15, 0.25)), "taxiDriver")
     v.extra(seated("TaxiPassenger", (0.4, 0.15, -0.75), active=False), "taxiPassenger")
-    v.extra(marker("TaxiPassengerSittingPos1", (0.4, 0.15, -0.75)), "taxiPassengerSittingPos1")
+    # A seated passenger takes the seat's scale: the taxi's passengers are modelled at half size.
+    v.extra(marker("TaxiPassengerSittingPos1", (0.4, 0.15, -0.75), scale=0.5),
+            "taxiPassengerSittingPos1")
     v.extra(marker("TaxiPassengerStandingPos1", (1.7, -0.25, -0.75)), "taxiPassengerStandingPos1")
     return v
 
@@ -236,7 +238,8 @@ def tuk_tuk():
     v.wheel("RearR", (0.6, 0, -0.6), 0.25, 0.16, power=True, handbrake=True)
     v.extra(seated("TukTukDriver", (0, 0.25, 0.3)), "tuktukDriver")
     v.extra(seated("TukTukPassenger", (0.25, 0.55, -0.6), active=False), "tuktukPassenger")
-    v.extra(marker("TukTukPassengerSittingPos1", (0.25, 0.55, -0.6)), "tuktukPassengerSittingPos1")
+    v.extra(marker("TukTukPassengerSittingPos1", (0.25, 0.55, -0.6), scale=0.8),
+            "tuktukPassengerSittingPos1")
     v.extra(marker("TukTukPassengerStandingPos1", (1.3, -0.16, -0.6)),
             "tuktukPassengerStandingPos1")
     v.extra(instance("vehicles/parts/ExhaustSmoke", name="TukTukSmoke",
