@@ -225,6 +225,7 @@ const PlayerScript kPlayerScripts[] = {
     {"train_and_crane_with_a_pad.txt", 7},
     {"forklift_with_the_keys.txt", 10},
     {"fire_with_the_keys.txt", 8},
+    {"taxi_with_the_keys.txt", 12},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};
