@@ -10,16 +10,24 @@
 // alone (FixedUpdate, physics, its messages and sequences), and fixed_ratio to bare_us; the
 // awake bodies of each.
 //
+// BM_TownStepVsBare: the same for the busiest passenger town, DoubleDeckerRoute: 20 traffic cars
+// on their paths, 30 pedestrians walking the pavements, a crossing group and 4 signals, the bus
+// driven up the avenue to its first stop.
+//
 // BM_HeadlessGame: the whole program's game from the boot scene through the gameplay scene
 // at 1/60 s frames, the level driven by a held W: simulated seconds per wall-clock second.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -79,10 +87,11 @@ class Game {
     rc::Device::Bind(nullptr);
   }
 
-  /// The gameplay scene on level 1, straight into driving, W held.
-  void OpenLevel() {
+  /// The gameplay scene on `level`, straight into driving, W held.
+  void OpenLevel(int level) {
     store_->SetInt(S::directGameplay, 1);
-    store_->SetInt(S::numOfUnlockedLevels, 1);
+    store_->SetInt(S::numOfUnlockedLevels, level);
+    store_->SetInt(S::currentLevelPrefs, level);
     store_->SetInt(S::comingFromSpash, 0);
     store_->SetInt(S::privacyPolicyShown, 1);
     if (engine_->Scenes().LoadSceneNow("Gameplay")) throw std::runtime_error("no gameplay scene");
@@ -226,9 +235,36 @@ class BareCopy {
   std::vector<rc::ContactEvent> contacts_;
 };
 
-void BM_LevelStepVsBare(benchmark::State& state) {
+/// The number of `name` ("levels/DoubleDeckerRoute") in the game's level list.
+int ListedLevel(const std::string& name) {
+  std::ifstream in(std::filesystem::path(RC_SOURCE_DIR) / "content/gameplay/world.json");
+  const nlohmann::json world = nlohmann::json::parse(in, nullptr, false);
+  std::function<int(const nlohmann::json&)> find = [&](const nlohmann::json& j) -> int {
+    if (j.is_object()) {
+      if (auto it = j.find("allLevels"); it != j.end() && it->is_array()) {
+        for (size_t i = 0; i < it->size(); ++i) {
+          if ((*it)[i] == name) return static_cast<int>(i);
+        }
+        return -1;
+      }
+      for (const auto& [key, value] : j.items()) {
+        if (const int n = find(value); n >= 0) return n;
+      }
+    } else if (j.is_array()) {
+      for (const auto& value : j) {
+        if (const int n = find(value); n >= 0) return n;
+      }
+    }
+    return -1;
+  };
+  const int level = find(world);
+  if (level < 1) throw std::runtime_error(name + " is not in the level list");
+  return level;
+}
+
+void StepVsBare(benchmark::State& state, int level) {
   Game game;
-  game.OpenLevel();
+  game.OpenLevel(level);
   for (int i = 0; i < kWarmUpSteps; ++i) game.Frame(kStep);
   BareCopy bare(game);
   using Clock = std::chrono::steady_clock;
@@ -260,7 +296,15 @@ void BM_LevelStepVsBare(benchmark::State& state) {
   state.counters["game_awake"] = game.Physics().Server().AwakeBodyCount();
   state.counters["bare_awake"] = bare.AwakeBodies();
 }
+void BM_LevelStepVsBare(benchmark::State& state) {
+  StepVsBare(state, 1);
+}
 BENCHMARK(BM_LevelStepVsBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_TownStepVsBare(benchmark::State& state) {
+  StepVsBare(state, ListedLevel("levels/DoubleDeckerRoute"));
+}
+BENCHMARK(BM_TownStepVsBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_HeadlessGame(benchmark::State& state) {
   constexpr double kSimulated = 60.0;  // s: boot, the level's start-up and driving
