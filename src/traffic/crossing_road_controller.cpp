@@ -1,6 +1,7 @@
 #include "traffic/crossing_road_controller.h"
 
 #include "core/hud.h"
+#include "platform/scenario/probes.h"
 
 namespace roadcrew {
 
@@ -45,6 +46,8 @@ void CrossingRoadController::OnCollisionEnter(const rc::Collision& collision) {
 void CrossingRoadController::Describe(rc::TypeBuilder<CrossingRoadController>& t) {
   t.Field("mySplineMove", &CrossingRoadController::mySplineMove)
       .Field("signalController", &CrossingRoadController::signalController);
+  // What scenarios read to tell that the player ran into it.
+  rc::Probes::RegisterNumber("CrossingRoadController.once", &CrossingRoadController::once);
 }
 RC_REGISTER_COMPONENT(CrossingRoadController)
 

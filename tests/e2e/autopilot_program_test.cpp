@@ -226,6 +226,7 @@ const PlayerScript kPlayerScripts[] = {
     {"forklift_with_the_keys.txt", 10},
     {"fire_with_the_keys.txt", 8},
     {"taxi_with_the_keys.txt", 12},
+    {"run_into_the_crossing.txt", 11},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};
