@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace roadcrew {
@@ -36,20 +37,41 @@ class HeldFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     spdlog::memory_buf_t line;
     formatter_->format(msg, line);
     if (open_) {
-      file_.write(line);
+      Try([&] { file_.write(line); }, false);
     } else if (!failed_) {
       held_.append(line.data(), line.data() + line.size());
     }
   }
   void flush_() override {
-    if (open_) file_.flush();
+    if (open_) Try([&] { file_.flush(); }, true);
   }
 
  private:
+  // A write that fails (a full disk, a file size limit) is said once on stderr, and once more
+  // when the file takes lines again, rather than by the logger's own error line at every flush.
+  // Lines are buffered, so only a flush that succeeds shows the file is written again.
+  template <typename Write>
+  void Try(Write write, bool reachesTheDisk) {
+    try {
+      write();
+    } catch (const spdlog::spdlog_ex& e) {
+      if (!writeFailing_)
+        std::fprintf(stderr,
+                     "The log file %s cannot be written (%s); warnings and errors still go here.\n",
+                     file_.filename().c_str(), e.what());
+      writeFailing_ = true;
+      return;
+    }
+    if (!reachesTheDisk || !writeFailing_) return;
+    std::fprintf(stderr, "The log file %s is written again.\n", file_.filename().c_str());
+    writeFailing_ = false;
+  }
+
   spdlog::details::file_helper file_;
   spdlog::memory_buf_t held_;
   bool open_ = false;
   bool failed_ = false;
+  bool writeFailing_ = false;
 };
 
 namespace {

@@ -7,7 +7,8 @@
 // before then are kept and written first. Opening it keeps the logs of earlier runs:
 // roadcrew.log becomes roadcrew.1.log, roadcrew.1.log roadcrew.2.log, and so on up to
 // kKeptLogs. The file is flushed at least once a second and at every warning, so a killed
-// run leaves its last second of lines at most unwritten.
+// run leaves its last second of lines at most unwritten. A file that cannot be written (a full
+// disk) is said once on stderr, and once more when it takes lines again.
 
 #include <filesystem>
 #include <memory>
