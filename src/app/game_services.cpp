@@ -5,6 +5,7 @@
 #include "analytics/analytics_link.h"
 #include "analytics/net_link.h"
 #include "core/save_keeper.h"
+#include "hud/quality_choice.h"
 #include "hud/settings_manager.h"
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics_service.h"
@@ -130,10 +131,12 @@ void GameServices::StartInterface(rc::Engine& engine, const GameServicesOptions&
   engine.AddService(render_.get());
   rc::RenderService* render = render_.get();
   SettingsManager::applyQuality = [render](int level) { render->SetQuality(level); };
+  QualityChoice::measureFrames = options.window && !options.simulatedClock;
 }
 
 GameServices::~GameServices() {
   SettingsManager::applyQuality = nullptr;
+  QualityChoice::measureFrames = false;
   AnalyticsLink::Bind(nullptr);
   NetLink::Bind(nullptr);
   if (rc::Engine* engine = rc::Engine::Current()) {

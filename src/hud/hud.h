@@ -10,6 +10,7 @@
 //   DriveInputGate  the player drives only while the driving controls are shown
 //   ClosablePanel   a panel that closes itself
 //   SettingsManager the settings page: quality, steering mode, music and effects
+//   QualityChoice   the first start tries the stored quality and steps down until 60 fps hold
 //   EconomyButtons, DailyRewardRelay  the economy panels' buttons and the daily-reward
 //                   claim, handed to the HUD's operations and the economy's
 //   LoadingBar, UiConfetti, UiFadeAway  decorations
@@ -23,6 +24,7 @@
 #include "hud/economy_buttons.h"
 #include "hud/gameplay_ui_controller.h"
 #include "hud/hud_keyboard.h"
+#include "hud/quality_choice.h"
 #include "hud/settings_manager.h"
 #include "hud/touch_controls.h"
 #include "hud/touch_controls_fade.h"

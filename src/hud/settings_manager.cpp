@@ -2,6 +2,7 @@
 
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
+#include "hud/quality_choice.h"
 #include "platform/store/prefs.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "vehicles/drive_customizations.h"
@@ -102,6 +103,7 @@ void SettingsManager::SoundUI() {
 void SettingsManager::SetQuality(int level) {
   Click();
   Prefs::SetInt(S::graphicsSettings, level);
+  Prefs::SetInt(QualityChoice::kChosenKey, 1);
   if (applyQuality) applyQuality(Prefs::GetInt(S::graphicsSettings));
   QualityUI();
 }
