@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <charconv>
 #include <cstdio>
 #include <thread>
 
@@ -46,16 +47,26 @@ int GameApp::Fail(const std::string& line) {
   return exitCode_;
 }
 
-// --level must name a level of the list; it is checked before the store is touched, so a
-// level the list does not have is never written to it.
-std::string GameApp::RefuseUnknownLevel(const std::filesystem::path& contentRoot) const {
+// --level must name a level of the list, by its number or its name; it is checked before the
+// store is touched, so a level the list does not have is never written to it.
+std::string GameApp::ResolveLevel(const std::filesystem::path& contentRoot) {
   if (!options_.level) return {};
   rc::ContentLibrary library(contentRoot);
   const LevelCount count = CountPlayableLevels(library);
   if (!count.playable) return "--level: cannot tell which levels there are: " + count.error;
-  if (*options_.level >= 1 && *options_.level <= *count.playable) return {};
-  return "--level: " + std::to_string(*options_.level) + " is not a level (1.." +
-         std::to_string(*count.playable) + ")";
+  const std::string& asked = *options_.level;
+  int number = 0;
+  const auto [end, error] = std::from_chars(asked.data(), asked.data() + asked.size(), number);
+  if (error != std::errc() || end != asked.data() + asked.size()) {
+    const std::optional<int> named = FindLevelByName(count, asked);
+    if (!named) return "--level: no level is called " + asked;
+    number = *named;
+  }
+  if (number < 1 || number > *count.playable) {
+    return "--level: " + asked + " is not a level (1.." + std::to_string(*count.playable) + ")";
+  }
+  level_ = number;
+  return {};
 }
 
 // The store's lock tells a second copy of the program to stop before it touches the log of
@@ -83,7 +94,7 @@ bool GameApp::OpenStoreThenLog() {
 bool GameApp::SetUp() {
   log_.Install();
   const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");
-  if (std::string refused = RefuseUnknownLevel(contentRoot); !refused.empty()) {
+  if (std::string refused = ResolveLevel(contentRoot); !refused.empty()) {
     return Fail(refused), false;
   }
   if (!OpenStoreThenLog()) return false;
@@ -95,12 +106,12 @@ bool GameApp::SetUp() {
   LaunchSettings& launch = LaunchSettings::Get();
   if (options_.flow)
     launch.flow = *options_.flow == "menu" ? GameFlow::MainMenuFlow : GameFlow::DirectGame;
-  if (options_.level) {
+  if (level_) {
     // Playing a chosen level means the store points at it, so the game's own
     // flow builds it and advances from it.
     rc::StoreBatch together(*store_);
-    store_->SetInt("numOfUnlockedLevels", *options_.level);
-    store_->SetInt("currentLevelPrefs", *options_.level);
+    store_->SetInt("numOfUnlockedLevels", *level_);
+    store_->SetInt("currentLevelPrefs", *level_);
   }
   launch.autopilot = options_.autopilot;
 

@@ -40,7 +40,7 @@ class GameApp {
  private:
   bool SetUp();
   bool OpenStoreThenLog();
-  std::string RefuseUnknownLevel(const std::filesystem::path& contentRoot) const;
+  std::string ResolveLevel(const std::filesystem::path& contentRoot);
   bool StartServices(const std::filesystem::path& contentRoot);
   bool OpenWindow();
   bool StartPlaythrough();
@@ -63,6 +63,7 @@ class GameApp {
   int Fail(const std::string& line);
 
   LaunchOptions options_;
+  std::optional<int> level_;  // the level --level names, once found in the list
   LogCapture log_;
   rc::Folders folders_;
   std::unique_ptr<rc::Store> store_;

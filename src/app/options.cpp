@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -60,6 +62,19 @@ CLI::Validator WholeIn(std::string accepted, Whole low, Whole high) {
       "");
 }
 
+// A level is named by its number or by its name, which is made of letters and digits.
+CLI::Validator LevelNumberOrName() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (WholeNumber<int>(text)) return {};
+        const bool named = !text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) &&
+                           std::all_of(text.begin(), text.end(),
+                                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+        return named ? std::string() : NotA(text, "a level number or name");
+      },
+      "");
+}
+
 const char* FileKind(const struct stat& info) {
   if (S_ISDIR(info.st_mode)) return "a folder";
   if (S_ISFIFO(info.st_mode)) return "a FIFO";
@@ -95,10 +110,10 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_flag("--offscreen", o.offscreen, "render without a window (for screenshots)");
   app.add_option("--data-dir", o.dataDir, "keep the store, caches and logs under DIR")
       ->type_name("DIR");
-  app.add_option("--level", o.level, "play level N (the store's level keys are set to N)")
-      ->check(WholeIn<int>("a level number", std::numeric_limits<int>::min(),
-                           std::numeric_limits<int>::max()))
-      ->type_name("N");
+  app.add_option("--level", o.level,
+                 "play level N, or the level called NAME (the store's level keys are set to it)")
+      ->check(LevelNumberOrName())
+      ->type_name("N|NAME");
   app.add_option("--flow", o.flow, "start through the direct or the level-selection flow")
       ->check(CLI::IsMember({"direct", "menu"}))
       ->type_name("direct|menu");

@@ -16,8 +16,8 @@ struct LaunchOptions {
   bool headless = false;
   bool offscreen = false;
   std::optional<std::filesystem::path> dataDir;
-  std::optional<int> level;
-  std::optional<std::string> flow;  // "direct" or "menu"
+  std::optional<std::string> level;  // a level's number or its name ("Warehouse")
+  std::optional<std::string> flow;   // "direct" or "menu"
   uint64_t seed = 1;
   double speed = 0.0;  // headless pacing against the wall clock; 0 = as fast as possible
   std::optional<double> seconds;
@@ -29,8 +29,8 @@ struct LaunchOptions {
   std::filesystem::path scriptPictureDir = ".";  // where a script's screenshot steps write
   bool autopilot = false;
   std::optional<std::filesystem::path> script;
-  std::string mediationAds;  // script of the simulated mediation network
-  std::string fallbackAds;   // script of the simulated fallback network
+  std::string mediationAds;       // script of the simulated mediation network
+  std::string fallbackAds;        // script of the simulated fallback network
   std::string analyticsEndpoint;  // where analytics batches are uploaded; empty: kept locally
   std::string remoteConfig;       // remote-config address (http/https) or local file
   std::string promoFeed;          // address the cross-promotion descriptors are read under

@@ -11,11 +11,15 @@ using Json = nlohmann::json;
 constexpr const char* kGameplayScene = "Gameplay";
 constexpr int kMaxDepth = 16;  // as deep as templates may nest
 
-// The number of entries of a level list; nullopt for a value that is not one.
-using Entries = std::optional<std::size_t>;
+// The entries of a level list; nullopt for a value that is not one.
+using Entries = std::optional<std::vector<std::string>>;
 
 Entries SizeOf(const Json& list) {
-  return list.is_array() ? Entries(list.size()) : std::nullopt;
+  if (!list.is_array()) return std::nullopt;
+  std::vector<std::string> entries;
+  for (const Json& entry : list)
+    entries.push_back(entry.is_string() ? entry.get<std::string>() : "");
+  return entries;
 }
 
 Entries LevelListOf(const Json& components) {
@@ -79,14 +83,27 @@ LevelCount CountPlayableLevels(rc::ContentLibrary& library) {
   LevelCount count;
   const Entries entries =
       FindInFile(library, rc::SceneManager::SceneFile(kGameplayScene), 0, count.error);
-  if (!entries || *entries < 2) {
+  if (!entries || entries->size() < 2) {
     if (count.error.empty()) {
       count.error = "the gameplay scene's GameManager lists no level (allLevels)";
     }
     return count;
   }
-  count.playable = static_cast<int>(*entries) - 1;
+  count.playable = static_cast<int>(entries->size()) - 1;
+  for (std::size_t i = 1; i < entries->size(); ++i) count.names.push_back(LevelName((*entries)[i]));
   return count;
+}
+
+std::string LevelName(const std::string& templatePath) {
+  const std::size_t slash = templatePath.find_last_of('/');
+  return slash == std::string::npos ? templatePath : templatePath.substr(slash + 1);
+}
+
+std::optional<int> FindLevelByName(const LevelCount& count, const std::string& name) {
+  for (std::size_t i = 0; i < count.names.size(); ++i) {
+    if (count.names[i] == name) return static_cast<int>(i) + 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace roadcrew

@@ -30,8 +30,8 @@ TEST_F(LevelList, TheContentFilesGiveTheCountTheBuiltGameplaySceneHas) {
 class LevelListFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("rc-level-list-" + std::to_string(::getpid()));
+    root_ =
+        std::filesystem::temp_directory_path() / ("rc-level-list-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_ / "scenes");
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
@@ -53,6 +53,16 @@ TEST_F(LevelListFiles, TheListIsFoundThroughATemplateAndAnOverrideReplacesIt) {
   Write("scenes/Gameplay", R"({"objects": [{"template": "world", "override":
       {"GameManager": {"GameManager": {"allLevels": ["a", "b", "c", "d", "e"]}}}}]})");
   EXPECT_EQ(Count().playable, 4);
+}
+
+TEST_F(LevelListFiles, ALevelIsFoundByItsFileNameAfterThePlaceholder) {
+  Write("scenes/Gameplay", R"({"objects": [{"name": "GameManager", "components": [{"type":
+      "GameManager", "allLevels": ["levels/Warehouse", "levels/Port", "levels/Warehouse"]}]}]})");
+  const LevelCount count = Count();
+  EXPECT_EQ(count.names, (std::vector<std::string>{"Port", "Warehouse"}));
+  EXPECT_EQ(FindLevelByName(count, "Warehouse"), 2) << "entry 0 is the placeholder, never played";
+  EXPECT_EQ(FindLevelByName(count, "Port"), 1);
+  EXPECT_EQ(FindLevelByName(count, "port"), std::nullopt);
 }
 
 TEST_F(LevelListFiles, AMissingSceneOrListSaysWhy) {

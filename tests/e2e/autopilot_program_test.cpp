@@ -98,14 +98,13 @@ struct Played {
   std::filesystem::path kept;  // where the report and the log stay after a failure
 };
 
-// Runs the program headless on `level` with `args` in a fresh data folder; after a failed
-// run the report and the log are copied under the build folder as `name`.
-Played Play(const std::string& name, int level, std::vector<std::string> args) {
+// Runs the program headless on `level` (its name or number) with `args` in a fresh data folder;
+// after a failed run the report and the log are copied under the build folder as `name`.
+Played Play(const std::string& name, const std::string& level, std::vector<std::string> args) {
   TempDir dir;
   const auto report = dir / "report.json";
-  std::vector<std::string> all = {"--headless",   "--level",           std::to_string(level),
-                                  "--data-dir",   dir.path().string(), "--report",
-                                  report.string()};
+  std::vector<std::string> all = {"--headless",        "--level",  level,          "--data-dir",
+                                  dir.path().string(), "--report", report.string()};
   all.insert(all.end(), args.begin(), args.end());
   Played played;
   played.run = RunProgram(all);
@@ -158,7 +157,8 @@ class EveryLevel : public ::testing::TestWithParam<ListedLevel> {};
 TEST_P(EveryLevel, IsPlayedByTheAutopilotFromPlayToTheCompletePanel) {
   const ListedLevel& level = GetParam();
   const int n = level.number;
-  const Played played = Play("autopilot-level-" + std::to_string(n), n, {"--autopilot"});
+  const Played played =
+      Play("autopilot-level-" + std::to_string(n), std::to_string(n), {"--autopilot"});
   SCOPED_TRACE(played.kept.empty() ? "" : "report in " + played.kept.string());
   const auto row = Table().find(level.name);
   ASSERT_NE(row, Table().end()) << "every level needs its row in this table";
@@ -193,10 +193,10 @@ INSTANTIATE_TEST_SUITE_P(Autopilot, EveryLevel, ::testing::ValuesIn(ListedLevels
 TEST(Scripts, TheWorkshopBeforeThePickAndTheParkingTorqueHold) {
   const auto scenarios = kSource / "tests/scenarios";
   auto workshop =
-      std::async(std::launch::async, Play, "script-workshop-before-pick", 3,
+      std::async(std::launch::async, Play, "script-workshop-before-pick", "IndustrialYard",
                  std::vector<std::string>{"--script", (scenarios / "workshop_before_pick.txt")});
   auto torque =
-      std::async(std::launch::async, Play, "script-parking-torque", 4,
+      std::async(std::launch::async, Play, "script-parking-torque", "ParkingLot",
                  std::vector<std::string>{"--script", (scenarios / "parking_torque.txt")});
   for (auto* future : {&workshop, &torque}) {
     const Played played = future->get();
@@ -210,7 +210,7 @@ TEST(Scripts, TheWorkshopBeforeThePickAndTheParkingTorqueHold) {
 // sticks and buttons: each is a test of its own, run in its own process.
 struct PlayerScript {
   const char* script;  // under tests/scenarios/
-  int level;
+  const char* level;   // its name
 };
 
 void PrintTo(const PlayerScript& p, std::ostream* os) {
@@ -218,15 +218,15 @@ void PrintTo(const PlayerScript& p, std::ostream* os) {
 }
 
 const PlayerScript kPlayerScripts[] = {
-    {"off_the_road.txt", 1},
-    {"tow_with_the_keys.txt", 3},
-    {"tow_with_a_pad.txt", 2},
-    {"train_and_crane_by_hand.txt", 6},
-    {"train_and_crane_with_a_pad.txt", 7},
-    {"forklift_with_the_keys.txt", 10},
-    {"fire_with_the_keys.txt", 8},
-    {"taxi_with_the_keys.txt", 12},
-    {"run_into_the_crossing.txt", 11},
+    {"off_the_road.txt", "TownStreets"},
+    {"tow_with_the_keys.txt", "IndustrialYard"},
+    {"tow_with_a_pad.txt", "TownDelivery"},
+    {"train_and_crane_by_hand.txt", "DryPort"},
+    {"train_and_crane_with_a_pad.txt", "RailYard"},
+    {"forklift_with_the_keys.txt", "Warehouse"},
+    {"fire_with_the_keys.txt", "TownJunctionFire"},
+    {"taxi_with_the_keys.txt", "TaxiAcrossTown"},
+    {"run_into_the_crossing.txt", "MarketStreet"},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};
@@ -262,9 +262,9 @@ double PlayToCompletion(const nlohmann::json& report) {
 // the autopilot, which lets go and presses again at every gate.
 TEST(Scripts, WHeldFromPlayToTheGarageIsNoSlowerThanTheAutopilot) {
   const auto script = kSource / "tests/scenarios/hold_gas_to_the_garage.txt";
-  auto held = std::async(std::launch::async, Play, "script-hold-gas-to-the-garage", 1,
+  auto held = std::async(std::launch::async, Play, "script-hold-gas-to-the-garage", "TownStreets",
                          std::vector<std::string>{"--script", script.string()});
-  auto autopilot = std::async(std::launch::async, Play, "autopilot-first-level", 1,
+  auto autopilot = std::async(std::launch::async, Play, "autopilot-first-level", "TownStreets",
                               std::vector<std::string>{"--autopilot"});
   const Played byKeys = held.get();
   const Played byAutopilot = autopilot.get();
@@ -282,8 +282,8 @@ TEST(Scripts, AFailedExpectationEndsTheRunNamingTheLineAndThePlaceOfTheReport) {
   TempDir dir;
   const auto report = dir / "r.json";
   const ProgramRun run =
-      RunProgram({"--headless", "--level", "4", "--data-dir", dir.path().string(), "--report",
-                  report.string(), "--script", script.string()});
+      RunProgram({"--headless", "--level", "ParkingLot", "--data-dir", dir.path().string(),
+                  "--report", report.string(), "--script", script.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(
       run.err.find("expect_wrong_torque.txt:4: `expect_field @Player "

@@ -39,7 +39,7 @@ struct KillCase {
 const KillCase kCases[] = {
     {"CoinReward", "coins_reward.txt", {}, 1000},
     {"CoinRewardDouble", "coins_reward_double.txt", {}, kStartingCoins + 2000},
-    {"LevelCompleteDouble", "level_complete_double.txt", {"--level", "3"}, 0},
+    {"LevelCompleteDouble", "level_complete_double.txt", {"--level", "IndustrialYard"}, 0},
     {"SpinWheelPrize", "spin_wheel.txt", {}, 0},
     {"DailyRewardClaim", "daily_reward.txt", {"--ad-fill", "never"}, 100},
     {"FortuneWheelPrize", "fortune_wheel.txt", {"--ad-fill", "never"}, 3000},
