@@ -166,41 +166,70 @@ float hash01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
   return static_cast<float>(hash(x, y, seed) & 0xffffff) / static_cast<float>(0xffffff);
 }
 
-// Smoothly interpolated value noise on a lattice of `period` cells that wraps,
-// so the textures tile.
-float tiledNoise(float x, float y, int period, std::uint32_t seed) {
-  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto corner = [&](int cx, int cy) {
-    const auto wx = static_cast<std::uint32_t>(((cx % period) + period) % period);
-    const auto wy = static_cast<std::uint32_t>(((cy % period) + period) % period);
-    return hash01(wx, wy, seed);
-  };
-  const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
-  const float top = corner(x0, y0) + (corner(x0 + 1, y0) - corner(x0, y0)) * sx;
-  const float bottom = corner(x0, y0 + 1) + (corner(x0 + 1, y0 + 1) - corner(x0, y0 + 1)) * sx;
-  return top + (bottom - top) * sy;
-}
-
-// Sum of octaves, `cells` lattice cells across the image at the coarsest one.
-float fbm(int px, int py, int size, int cells, int octaves, std::uint32_t seed) {
-  float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
-  for (int o = 0; o < octaves; ++o) {
-    const float scale = static_cast<float>(cells << o) / static_cast<float>(size);
-    sum += amplitude * tiledNoise(px * scale, py * scale, cells << o, seed + o);
-    total += amplitude;
-    amplitude *= 0.5f;
+// Smoothly interpolated value noise, summed over octaves: `cells` lattice cells across the
+// image at the coarsest octave, twice as many at each finer one. Each lattice wraps, so the
+// textures tile. The lattice values are hashed once per octave rather than four times per
+// pixel, which makes the textures made at start-up several times cheaper.
+class Fbm {
+ public:
+  Fbm(int size, int cells, int octaves, std::uint32_t seed) {
+    for (int o = 0; o < octaves; ++o) {
+      Octave octave;
+      octave.period = cells << o;
+      octave.scale = static_cast<float>(octave.period) / static_cast<float>(size);
+      octave.values.resize(static_cast<std::size_t>(octave.period) * octave.period);
+      for (int y = 0; y < octave.period; ++y) {
+        for (int x = 0; x < octave.period; ++x) {
+          octave.values[static_cast<std::size_t>(y) * octave.period + x] =
+              hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed + o);
+        }
+      }
+      octaves_.push_back(std::move(octave));
+    }
   }
-  return sum / total;
-}
+
+  float At(int px, int py) const {
+    float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
+    for (const Octave& octave : octaves_) {
+      sum += amplitude * octave.At(px * octave.scale, py * octave.scale);
+      total += amplitude;
+      amplitude *= 0.5f;
+    }
+    return sum / total;
+  }
+
+ private:
+  struct Octave {
+    int period = 1;
+    float scale = 1.0f;
+    std::vector<float> values;
+
+    // x and y lie in [0, period): only the far corner can need wrapping.
+    float Corner(int cx, int cy) const {
+      if (cx >= period) cx -= period;
+      if (cy >= period) cy -= period;
+      return values[static_cast<std::size_t>(cy) * period + cx];
+    }
+    float At(float x, float y) const {
+      const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+      const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+      const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
+      const float top = Corner(x0, y0) + (Corner(x0 + 1, y0) - Corner(x0, y0)) * sx;
+      const float bottom = Corner(x0, y0 + 1) + (Corner(x0 + 1, y0 + 1) - Corner(x0, y0 + 1)) * sx;
+      return top + (bottom - top) * sy;
+    }
+  };
+  std::vector<Octave> octaves_;
+};
 
 }  // namespace
 
 Image makeAsphaltImage(int size, std::uint32_t seed) {
   Image img(size, size);
+  const Fbm noise(size, 4, 3, seed);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const float coarse = fbm(x, y, size, 4, 3, seed);
+      const float coarse = noise.At(x, y);
       const float grain = hash01(x, y, seed + 17);
       float v = 0.20f + 0.06f * coarse + 0.05f * (grain - 0.5f);
       if (grain > 0.985f) v += 0.12f;  // light stones in the mix
@@ -212,9 +241,10 @@ Image makeAsphaltImage(int size, std::uint32_t seed) {
 
 Image makeGrassImage(int size, std::uint32_t seed) {
   Image img(size, size);
+  const Fbm noise(size, 4, 4, seed);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const float patch = fbm(x, y, size, 4, 4, seed);
+      const float patch = noise.At(x, y);
       const float blade = hash01(x, y, seed + 29);
       const float g = 0.38f + 0.16f * patch + 0.08f * (blade - 0.5f);
       img.set(x, y, Color(g * 0.55f + 0.05f * patch, g, g * 0.30f, 1.0f));
@@ -225,9 +255,10 @@ Image makeGrassImage(int size, std::uint32_t seed) {
 
 Image makeNoiseImage(int size, int cells, int octaves, std::uint32_t seed) {
   Image img(size, size);
+  const Fbm noise(size, cells, octaves, seed);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const float v = fbm(x, y, size, cells, octaves, seed);
+      const float v = noise.At(x, y);
       img.set(x, y, Color(v, v, v, 1.0f));
     }
   }
