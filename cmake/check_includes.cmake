@@ -4,7 +4,7 @@
 #
 #   platform/   includes only platform/ (the engine knows nothing of the game)
 #   core/       includes only core/ and platform/
-#   the feature folders (missions, levels, vehicles, traffic, effects, economy,
+#   the feature folders (missions, levels, vehicles, roadworks, traffic, effects, economy,
 #               ads, analytics, promo) include core/, platform/ and each other,
 #               never hud/: they reach the HUD through core's Hud interface (which
 #               the mission context hands out) and its events
@@ -16,7 +16,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(feature_folders missions levels vehicles traffic effects economy ads analytics promo)
+set(feature_folders missions levels vehicles roadworks traffic effects economy ads analytics promo)
 set(project_folders platform core hud app ${feature_folders})
 
 set(allowed_platform platform)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the generated content files: the 21 vehicle templates and their shared parts, the
-level props, the people and their animation clips, the traffic, the level templates (the passenger routes among them),
+level props (the road-building pieces among them), the people and their animation clips, the traffic, the level templates (the passenger routes among them),
 and the OBJ meshes they are modelled with.
 
     tools/content/generate.py            write every file under content/
@@ -25,6 +25,7 @@ import passenger_levels  # noqa: E402
 import people  # noqa: E402
 import places  # noqa: E402
 import props  # noqa: E402
+import roadworks  # noqa: E402
 import scenery  # noqa: E402
 import showroom  # noqa: E402
 import tow_rig  # noqa: E402
@@ -36,7 +37,7 @@ from shapes import dump  # noqa: E402
 
 
 MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
-           train_crane, fire, forklift)
+           train_crane, fire, forklift, roadworks)
 
 
 def files():
