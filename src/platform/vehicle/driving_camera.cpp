@@ -30,6 +30,7 @@ void DrivingCamera::Describe(TypeBuilder<DrivingCamera>& t) {
       .Field("height", &DrivingCamera::height)
       .Field("angle", &DrivingCamera::angle)
       .Field("orbitAngle", &DrivingCamera::orbitAngle)
+      .Field("verticalOrbit", &DrivingCamera::verticalOrbit)
       .Field("positionDamping", &DrivingCamera::positionDamping)
       .Field("rotationDamping", &DrivingCamera::rotationDamping)
       .Operation("Snap", &DrivingCamera::Snap);
@@ -56,12 +57,14 @@ ChaseView::Framing DrivingCamera::Framing() const {
 
 glm::vec3 DrivingCamera::DesiredPosition(float heading, const ChaseView::Framing& f) const {
   const glm::quat turn = glm::angleAxis(glm::radians(heading + orbitAngle), glm::vec3(0, 1, 0));
-  return target->transform().Position() + turn * glm::vec3(0.0f, f.height, -f.distance);
+  const glm::quat swing = glm::angleAxis(glm::radians(verticalOrbit), glm::vec3(1, 0, 0));
+  return target->transform().Position() + turn * (swing * glm::vec3(0.0f, f.height, -f.distance));
 }
 
 void DrivingCamera::Place(glm::vec3 position, float heading, float pitchDegrees) {
   const glm::quat turn = glm::angleAxis(glm::radians(heading + orbitAngle), glm::vec3(0, 1, 0));
-  const glm::quat pitch = glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1, 0, 0));
+  const glm::quat pitch =
+      glm::angleAxis(glm::radians(pitchDegrees + verticalOrbit), glm::vec3(1, 0, 0));
   transform().SetPositionAndRotation(position, turn * pitch);
 }
 

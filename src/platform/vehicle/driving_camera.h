@@ -1,6 +1,7 @@
 #pragma once
 // DrivingCamera: follows a target from behind at a distance and height, pitched down by
-// `angle`, turned around the target by `orbitAngle`, with damped position and rotation. A
+// `angle`, turned around the target by `orbitAngle` and raised or lowered around it by
+// `verticalOrbit` (still looking at it), with damped position and rotation. A
 // target with a ChaseView frames itself: its own distance, height and pitch, grown by what it
 // carries, take the place of the camera's. When
 // the target's VehicleController has direction 0 (a vehicle meant to travel backward) the
@@ -17,10 +18,13 @@ class DrivingCamera : public Behaviour {
   RC_COMPONENT(DrivingCamera, Behaviour)
  public:
   Ref<GameObject> target;
-  float distance = 7.0f;         ///< m behind the target
-  float height = 2.5f;           ///< m above the target
-  float angle = 12.0f;           ///< degrees the view is pitched down
-  float orbitAngle = 0.0f;       ///< degrees around the target's vertical axis
+  float distance = 7.0f;    ///< m behind the target
+  float height = 2.5f;      ///< m above the target
+  float angle = 12.0f;      ///< degrees the view is pitched down
+  float orbitAngle = 0.0f;  ///< degrees around the target's vertical axis
+  /// Degrees the camera is swung up (positive) or down around the target, its view pitched by
+  /// as much, so the target stays where it was on the screen.
+  float verticalOrbit = 0.0f;
   float positionDamping = 6.0f;  ///< 1/s: how fast the position closes in
   float rotationDamping = 4.0f;  ///< 1/s: how fast the heading follows the target's
 

@@ -54,6 +54,17 @@ TEST_F(VehicleTest, DrivingCameraConvergesBehindItsTargetAndOrbits) {
   const float carHeading = 90.0f;
   EXPECT_NEAR(around, carHeading - 35.0f, 1.0f);
   EXPECT_NEAR(glm::length(glm::vec2(offset.x, offset.z)), 6.0f, 0.1f);
+
+  // The vertical orbit swings it down around the target at the same distance, and pitches
+  // the view up by as much.
+  cam->verticalOrbit = -15.0f;
+  RunFor(4.0);
+  const glm::vec3 low = camGo->transform().Position() - car->transform().Position();
+  EXPECT_NEAR(glm::length(low), std::hypot(6.0f, 2.0f), 0.1f);
+  const float raised = glm::degrees(std::atan2(low.y, glm::length(glm::vec2(low.x, low.z))));
+  EXPECT_NEAR(raised, glm::degrees(std::atan2(2.0f, 6.0f)) - 15.0f, 0.5f);
+  const glm::vec3 lowView = camGo->transform().Forward();
+  EXPECT_NEAR(glm::degrees(std::asin(-lowView.y)), 10.0f - 15.0f, 0.5f);
 }
 
 TEST_F(VehicleTest, SwitchingTheCameraTargetFollowsTheNewOne) {
