@@ -57,7 +57,6 @@
 //   player scripts with the keys and a pad [tests/scenarios/tow_with_the_keys.txt].
 
 #include "vehicles/drive_customizations.h"
-#include "vehicles/mobile_crane_controller.h"
 #include "vehicles/fire_spot.h"
 #include "vehicles/fire_truck_controller.h"
 #include "vehicles/fire_truck_water_trigger.h"
@@ -65,6 +64,7 @@
 #include "vehicles/forklifter_controller.h"
 #include "vehicles/hold_still.h"
 #include "vehicles/lifter_arm.h"
+#include "vehicles/mobile_crane_controller.h"
 #include "vehicles/rig_math.h"
 #include "vehicles/tow_truck_controller.h"
 #include "vehicles/water_jet.h"

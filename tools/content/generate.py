@@ -26,6 +26,7 @@ import people  # noqa: E402
 import places  # noqa: E402
 import props  # noqa: E402
 import roadworks  # noqa: E402
+import roller  # noqa: E402
 import scenery  # noqa: E402
 import showroom  # noqa: E402
 import tow_rig  # noqa: E402
@@ -37,7 +38,7 @@ from shapes import dump  # noqa: E402
 
 
 MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
-           train_crane, fire, forklift, roadworks)
+           train_crane, fire, forklift, roadworks, roller)
 
 
 def files():

@@ -8,6 +8,7 @@ forks, beds, ladders) stay objects of their own under the names their tools look
 
 import bodies as B
 import fire
+import roller
 import meshes as M
 from parts import BLACK, CHROME, GLASS
 from shapes import AXIS_X, AXIS_Z, box, cylinder, instance, node, sphere
@@ -561,10 +562,14 @@ def road_roller():
     B.beacon(m, (0, 2.62, 0.1))
     B.headlights(m, 1.07, 1.05, 0.5, (0.18, 0.12, 0.04))
     v.collider("Chassis", (0, 1.1, 0), (1.6, 1.5, 2.6))
-    for prefix, z, steer, power in (("Front", 1.55, True, False), ("Rear", -1.55, False, True)):
+    # The front wheels show only their axle ends: the rig's one wide drum turns with them.
+    for prefix, z, steer, power, look in (
+            ("Front", roller.DRUM_Z, True, False, "vehicles/parts/DrumHub"),
+            ("Rear", -roller.DRUM_Z, False, True, "vehicles/parts/RollerDrum")):
         for side, x in (("L", -0.5), ("R", 0.5)):
-            v.wheel(prefix + "Drum" + side, (x, 0, z), 0.75, 1.0, steer=steer, power=power,
-                    handbrake=power, template="vehicles/parts/RollerDrum")
+            v.wheel(prefix + "Drum" + side, (x, 0, z), roller.DRUM_RADIUS, 1.0, steer=steer,
+                    power=power, handbrake=power, template=look)
+    v.extra(roller.roller_rig())
     return v
 
 

@@ -1,0 +1,36 @@
+#include "vehicles/front_view_swing.h"
+
+#include <algorithm>
+
+#include "platform/time/clock.h"
+#include "platform/vehicle/driving_camera.h"
+
+namespace roadcrew {
+
+namespace {
+
+rc::DrivingCamera* CameraOf(const rc::Ref<rc::GameObject>& driveCamera) {
+  rc::GameObject* object = driveCamera.Get();
+  return object ? object->GetComponent<rc::DrivingCamera>() : nullptr;
+}
+
+}  // namespace
+
+rc::Sequence SwingToFrontView(rc::Ref<rc::GameObject> driveCamera) {
+  if (!CameraOf(driveCamera)) co_return;
+  for (float t = 0.0f; t < FrontView::kSeconds;) {
+    rc::DrivingCamera* camera = CameraOf(driveCamera);
+    if (!camera) co_return;
+    const float share = std::clamp(t / FrontView::kSeconds, 0.0f, 1.0f);
+    camera->orbitAngle += (FrontView::kOrbitAngle - camera->orbitAngle) * share;
+    camera->verticalOrbit += (FrontView::kOrbitPitch - camera->verticalOrbit) * share;
+    t += rc::Time::deltaTime();
+    co_await rc::NextFrame();
+  }
+  if (rc::DrivingCamera* camera = CameraOf(driveCamera)) {
+    camera->orbitAngle = FrontView::kOrbitAngle;
+    camera->verticalOrbit = FrontView::kOrbitPitch;
+  }
+}
+
+}  // namespace roadcrew

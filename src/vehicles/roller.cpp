@@ -1,0 +1,83 @@
+#include "vehicles/roller.h"
+
+#include "missions/mission_collider.h"
+#include "platform/time/clock.h"
+#include "vehicles/front_view_swing.h"
+#include "vehicles/green_marker_pop.h"
+
+namespace roadcrew {
+
+namespace {
+constexpr const char* kRoadTag = "AsphaltRoad";
+}
+
+void Roller::Awake() {
+  doneAsphaltObjects.clear();
+}
+
+void Roller::OnEnable() {
+  MissionCollider::OnMissionCompleted.Add(this, &Roller::TurnOffDustParticles);
+}
+
+void Roller::OnDisable() {
+  MissionCollider::OnMissionCompleted.Remove(this, &Roller::TurnOffDustParticles);
+}
+
+void Roller::OnTriggerEnter(rc::Collider& other) {
+  if (!other.CompareTag(kGreenMarkerTag)) return;
+  StartCoroutine(TurnOffGreen(rc::Ref<rc::GameObject>(&other.gameObject())));
+}
+
+void Roller::OnTriggerStay(rc::Collider& other) {
+  if (!other.CompareTag(kRoadTag) || !FirstTouchThisStep(other)) return;
+  rc::Transform& segment = other.transform();
+  glm::vec3 local = segment.LocalPosition();
+  if (local.y <= kPressedHeight) return;
+  local.y -= kPressSpeed * rc::Time::deltaTime();
+  segment.SetLocalPosition(local);
+  if (isOnce) return;
+  rc::SetActive(dustParticles, true);
+  isOnce = true;
+}
+
+void Roller::OnTriggerExit(rc::Collider& other) {
+  if (!other.CompareTag(kRoadTag)) return;
+  isOnce = false;
+  rc::SetActive(dustParticles, false);
+}
+
+bool Roller::FirstTouchThisStep(rc::Collider& other) {
+  const double step = rc::Time::time();
+  if (step != step_) {
+    step_ = step;
+    touched_.clear();
+  }
+  for (const rc::Ref<rc::Collider>& seen : touched_) {
+    if (seen.Get() == &other) return false;
+  }
+  touched_.emplace_back(&other);
+  return true;
+}
+
+void Roller::TurnOffDustParticles() {
+  rc::SetActive(dustParticles, false);
+}
+
+void Roller::OnMissionContext(MissionContext& context) {
+  context_ = &context;
+}
+
+void Roller::LerpCameraToFront() {
+  if (MissionContext* context = context_.Get())
+    StartCoroutine(SwingToFrontView(context->driveCamera));
+}
+
+void Roller::Describe(rc::TypeBuilder<Roller>& t) {
+  t.Field("dustParticles", &Roller::dustParticles)
+      .Field("doneAsphaltObjects", &Roller::doneAsphaltObjects)
+      .Field("isOnce", &Roller::isOnce)
+      .Operation("LerpCameraToFront", &Roller::LerpCameraToFront);
+}
+RC_REGISTER_COMPONENT(Roller)
+
+}  // namespace roadcrew
