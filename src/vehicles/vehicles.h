@@ -21,6 +21,11 @@
 //                          (ForklifterButtons) is held, and reports the pick and the drop;
 //                          LifterArm on the forks takes the load; HoldStill keeps a driven
 //                          vehicle where it stands while it works
+//   RoadRollerController  the road roller: its wide front drum turns with the wheel under
+//                          it; its start volume swings the camera to the front view
+//                          (front_view_swing.h, shared by the road machines); Roller, its
+//                          pressing volume, sinks the fresh road segments under the drums
+//                          and raises the dust; green route markers pop (green_marker_pop.h)
 // The vehicles themselves are content (content/vehicles/, made by tools/content).
 //
 // Adding a work tool, as files of its own; nothing shared grows. The tow truck is the worked
@@ -62,9 +67,13 @@
 #include "vehicles/fire_truck_water_trigger.h"
 #include "vehicles/forklifter_buttons.h"
 #include "vehicles/forklifter_controller.h"
+#include "vehicles/front_view_swing.h"
+#include "vehicles/green_marker_pop.h"
 #include "vehicles/hold_still.h"
 #include "vehicles/lifter_arm.h"
 #include "vehicles/mobile_crane_controller.h"
 #include "vehicles/rig_math.h"
+#include "vehicles/road_roller_controller.h"
+#include "vehicles/roller.h"
 #include "vehicles/tow_truck_controller.h"
 #include "vehicles/water_jet.h"
