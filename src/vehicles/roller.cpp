@@ -2,14 +2,11 @@
 
 #include "missions/mission_collider.h"
 #include "platform/time/clock.h"
+#include "roadworks/green_marker.h"
+#include "roadworks/road_segment.h"
 #include "vehicles/front_view_swing.h"
-#include "vehicles/green_marker_pop.h"
 
 namespace roadcrew {
-
-namespace {
-constexpr const char* kRoadTag = "AsphaltRoad";
-}
 
 void Roller::Awake() {
   doneAsphaltObjects.clear();
@@ -24,24 +21,20 @@ void Roller::OnDisable() {
 }
 
 void Roller::OnTriggerEnter(rc::Collider& other) {
-  if (!other.CompareTag(kGreenMarkerTag)) return;
-  StartCoroutine(TurnOffGreen(rc::Ref<rc::GameObject>(&other.gameObject())));
+  PopGreenMarker(other.gameObject());
 }
 
 void Roller::OnTriggerStay(rc::Collider& other) {
-  if (!other.CompareTag(kRoadTag) || !FirstTouchThisStep(other)) return;
-  rc::Transform& segment = other.transform();
-  glm::vec3 local = segment.LocalPosition();
-  if (local.y <= kPressedHeight) return;
-  local.y -= kPressSpeed * rc::Time::deltaTime();
-  segment.SetLocalPosition(local);
+  rc::GameObject& segment = other.gameObject();
+  if (!road_segment::Is(segment) || !FirstTouchThisStep(other)) return;
+  if (!road_segment::Press(segment, rc::Time::deltaTime())) return;
   if (isOnce) return;
   rc::SetActive(dustParticles, true);
   isOnce = true;
 }
 
 void Roller::OnTriggerExit(rc::Collider& other) {
-  if (!other.CompareTag(kRoadTag)) return;
+  if (!road_segment::Is(other.gameObject())) return;
   isOnce = false;
   rc::SetActive(dustParticles, false);
 }

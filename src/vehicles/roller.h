@@ -1,7 +1,7 @@
 #pragma once
 // Roller: the road roller's pressing volume, under its drums. Every road
-// segment ("AsphaltRoad") it stands on sinks 0.5 m of the segment's local y a
-// second, each physics step, down to the pressed height; dust rises from the
+// segment ("AsphaltRoad", roadworks/road_segment.h) it stands on is pressed
+// each physics step, down to the pressed height; dust rises from the
 // drums while a step presses one. Dust goes off when a segment leaves the
 // volume (it comes back at the next pressing step) and when the mission is
 // complete. A segment at or below the pressed height is left alone and raises
@@ -19,11 +19,6 @@ namespace roadcrew {
 class Roller : public rc::Behaviour, public MissionContextUser {
   RC_COMPONENT(Roller, rc::Behaviour)
  public:
-  /// A segment's local y at or below which it counts as pressed.
-  static constexpr float kPressedHeight = -23.865f;
-  /// Local units a second of contact that a segment sinks.
-  static constexpr float kPressSpeed = 0.5f;
-
   rc::Ref<rc::GameObject> dustParticles;
   /// Kept for the level's designers; the roller itself never fills it.
   std::vector<rc::Ref<rc::GameObject>> doneAsphaltObjects;

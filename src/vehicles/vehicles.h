@@ -25,7 +25,7 @@
 //                          it; its start volume swings the camera to the front view
 //                          (front_view_swing.h, shared by the road machines); Roller, its
 //                          pressing volume, sinks the fresh road segments under the drums
-//                          and raises the dust; green route markers pop (green_marker_pop.h)
+//                          and raises the dust, and pops the green route markers
 // The vehicles themselves are content (content/vehicles/, made by tools/content).
 //
 // Adding a work tool, as files of its own; nothing shared grows. The tow truck is the worked
@@ -68,7 +68,6 @@
 #include "vehicles/forklifter_buttons.h"
 #include "vehicles/forklifter_controller.h"
 #include "vehicles/front_view_swing.h"
-#include "vehicles/green_marker_pop.h"
 #include "vehicles/hold_still.h"
 #include "vehicles/lifter_arm.h"
 #include "vehicles/mobile_crane_controller.h"

@@ -1,10 +1,10 @@
 // The road roller on a short stretch of fresh road: the real roller template on flat ground, the
-// road segments laid under a road whose layer is a tenth as tall as its children's heights (so
-// a segment raised to just above the dropper's height stands a few centimetres proud of the
-// ground, and pressed it lies flush), a driving camera and the driving controls' canvas handed
-// to the roller as a level would. The front drum turns with the wheel under it; the start volume
-// swings the camera to the front view; segments under the drums sink to the pressed height and
-// no further, with dust only while one sinks; green markers pop.
+// real road segments under a road parent squashed as the levels' are (so a laid segment stands
+// a fresh layer proud of the ground, and pressed it lies flush), a driving camera and the
+// driving controls' canvas handed to the roller as a level would. The front drum turns with the
+// wheel under it; the start volume swings the camera to the front view; segments under the
+// drums sink to the pressed height and no further, with dust only while one sinks; the real
+// green markers pop and the real sand heaps flatten to their floor as it passes.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include "platform/scene/template.h"
 #include "platform/vehicle/driving_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "roadworks/descrease_sand.h"
+#include "roadworks/road_segment.h"
 #include "vehicles/front_view_swing.h"
 #include "vehicles/road_roller_controller.h"
 #include "vehicles/roller.h"
@@ -24,8 +26,9 @@
 namespace roadcrew {
 namespace {
 
-constexpr float kLayer = 0.1f;     // the road's y scale: local units to metres
-constexpr float kRaised = -22.9f;  // just above the height the dumper raises a segment to
+constexpr float kLayer = 0.2f;        // the road parent's y scale: local units to metres
+constexpr float kPressedTop = 0.02f;  // m above the ground: a pressed segment's top
+constexpr float kRaised = -22.9f;     // just above the height the dumper raises a segment to
 
 class RoadRoller : public test::WorldTest {
  protected:
@@ -36,9 +39,9 @@ class RoadRoller : public test::WorldTest {
     rc::GameObject* ground = rc::Instantiate("props/Ground");
     ASSERT_NE(ground, nullptr);
     ground->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
-    // A pressed segment's top (its origin) lies on the ground.
     road_ = world().CreateGameObject("Road");
-    road_->transform().SetPosition({0.0f, -Roller::kPressedHeight * kLayer, 0.0f});
+    road_->transform().SetPosition(
+        {0.0f, kPressedTop - road_segment::kPressedHeight * kLayer, 0.0f});
     road_->transform().SetLocalScale({1.0f, kLayer, 1.0f});
     camera_ = world().CreateGameObject("DriveCamera");
     camera_->AddComponent<rc::DrivingCamera>();
@@ -64,15 +67,11 @@ class RoadRoller : public test::WorldTest {
     Run(settle);
   }
 
-  /// A 3 m by 3 m segment of the road centred at z, its top at local height `y`.
+  /// A segment of the road (4 m long) centred at z, its top at local height `y`.
   rc::GameObject* Segment(float z, float y) {
-    rc::GameObject* segment = world().CreateGameObject("Segment", &road_->transform());
-    segment->SetTag("AsphaltRoad");
+    rc::GameObject* segment = rc::Instantiate("props/RoadSegment", &road_->transform());
+    EXPECT_NE(segment, nullptr);
     segment->transform().SetLocalPosition({0.0f, y, z});
-    segment->transform().SetLocalScale({1.0f, 1.0f / kLayer, 1.0f});
-    auto* box = segment->AddComponent<rc::BoxCollider>();
-    box->size = {3.0f, 0.2f, 3.0f};
-    box->center = {0.0f, -0.1f, 0.0f};
     return segment;
   }
   static float Height(const rc::GameObject* segment) {
@@ -154,8 +153,8 @@ TEST_F(RoadRoller, ASegmentSinksToThePressedHeightAndNoFurtherWithDustOnlyWhileI
     float low, high;  // where it ends
     bool dust;
   };
-  const float pressed = Roller::kPressedHeight;
-  const float step = Roller::kPressSpeed * 0.02f;  // one physics step's sinking
+  const float pressed = road_segment::kPressedHeight;
+  const float step = road_segment::kPressSpeed * 0.02f;  // one physics step's sinking
   const Case cases[] = {
       {"raised, a second", kRaised, 1.0, kRaised - 0.5f - 2 * step, kRaised - 0.5f + 2 * step,
        true},
@@ -180,15 +179,15 @@ TEST_F(RoadRoller, ASegmentSinksToThePressedHeightAndNoFurtherWithDustOnlyWhileI
 
 TEST_F(RoadRoller, LeavingTheSegmentItPressesTurnsTheDustOffUntilAnotherStillSinks) {
   rc::GameObject* fresh = Segment(0.0f, kRaised);
-  rc::GameObject* flat = Segment(3.0f, Roller::kPressedHeight);
-  SpawnRoller(1.5f, 0.0);  // astride both
+  rc::GameObject* flat = Segment(4.0f, road_segment::kPressedHeight);
+  SpawnRoller(2.0f, 0.0);  // astride both
   Run(0.5);
   ASSERT_TRUE(Dust());
   fresh->SetActive(false);  // the roller is off it; it still stands on the pressed one
   Run(0.5);
   EXPECT_FALSE(Dust());
   EXPECT_FALSE(press_->isOnce);
-  rc::GameObject* next = Segment(3.0f, kRaised);  // a raised one under it again
+  rc::GameObject* next = Segment(4.0f, kRaised);  // a raised one under it again
   flat->SetActive(false);
   Run(0.5);
   EXPECT_TRUE(Dust());
@@ -198,12 +197,9 @@ TEST_F(RoadRoller, LeavingTheSegmentItPressesTurnsTheDustOffUntilAnotherStillSin
 }
 
 TEST_F(RoadRoller, AGreenMarkerTheRollerPassesSwellsThenVanishes) {
-  rc::GameObject* marker = world().CreateGameObject("Marker");
-  marker->SetTag("GreenParticles");
+  rc::GameObject* marker = rc::Instantiate("props/GreenMarker");
+  ASSERT_NE(marker, nullptr);
   marker->transform().SetPosition({0.0f, 0.0f, 8.0f});
-  auto* volume = marker->AddComponent<rc::BoxCollider>();
-  volume->isTrigger = true;
-  volume->size = {2.0f, 1.0f, 1.0f};
   SpawnRoller();
   Press(rc::Key::W);
   float largest = 1.0f;
@@ -217,6 +213,23 @@ TEST_F(RoadRoller, AGreenMarkerTheRollerPassesSwellsThenVanishes) {
   ASSERT_TRUE(gone);
   EXPECT_NEAR(largest, 1.05f, 0.01f);
   EXPECT_EQ(marker->transform().LocalScale(), glm::vec3(0.0f));
+}
+
+TEST_F(RoadRoller, ASandHeapItDrivesOverSinksToItsFloorAndStaysThere) {
+  rc::GameObject* heap = rc::Instantiate("props/SandHeap");
+  ASSERT_NE(heap, nullptr);
+  heap->transform().SetPosition({0.0f, 0.0f, 7.0f});
+  auto* sand = heap->GetComponent<DescreaseSand>();
+  ASSERT_NE(sand, nullptr);
+  const float layer0 = sand->child2->transform().LocalPosition().y;
+  SpawnRoller();
+  Press(rc::Key::W);
+  ASSERT_TRUE(RunUntil([&] { return sand->Flat(); }, 15.0)) << "the roller's volume flattens it";
+  Run(1.0);  // still on it
+  Release(rc::Key::W);
+  EXPECT_NEAR(sand->child1->transform().LocalPosition().y, DescreaseSand::kHeapFloor, 0.021f);
+  EXPECT_GE(sand->child1->transform().LocalPosition().y, DescreaseSand::kHeapFloor - 0.021f);
+  EXPECT_GT(sand->child2->transform().LocalPosition().y, layer0 + 0.3f) << "the layer rose";
 }
 
 }  // namespace
