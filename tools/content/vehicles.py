@@ -10,6 +10,7 @@ import bodies as B
 import fire
 import roller
 import meshes as M
+import trailers as T
 from parts import BLACK, CHROME, GLASS
 from shapes import AXIS_X, AXIS_Z, box, cylinder, instance, node, sphere
 from vehicle_builder import Vehicle
@@ -346,21 +347,36 @@ def semi(v, cab_paint, stripe_color=None):
     return m
 
 
-def container_truck():
-    v = make("ContainerTruck", 15000, 80, 1.3, 0.52, stopping_drag=6.0, com_y=0.6,
-             steer_angle=38, high_speed_steer_angle=14, steer_speed=120)
-    m = semi(v, "#1F5FAF", "#F2F2F2")
-    m.add("Trim", M.box((0, 0.85, -1.7), (2.5, 0.3, 10.1), "#5A5A5A", 0.03))
-    for z in (-6.6, 3.2):
-        for s in (-1, 1):
-            m.add("Metal", M.box((s * 1.15, 1.02, z), (0.14, 0.06, 0.2), B.GREY))
-    v.extra(node("Container", position=(0, 2.3, -1.7), children=[
-        box("Shell", (0, 0, 0), (2.44, 2.6, 9.6), "#C0611F"),
-        box("RibL", (-1.23, 0, 0), (0.02, 2.4, 9.4), "#9A4A15"),
-        box("RibR", (1.23, 0, 0), (0.02, 2.4, 9.4), "#9A4A15"),
-    ]), "container")
-    v.collider("Load", (0, 1.8, -1.7), (2.5, 3.2, 10.1))
+def tractor_unit(kind, cab_paint, stripe_color):
+    """A tractor unit with a sleeper cab over the front axle, two driven axles under the fifth
+    wheel, and the two semi-trailers it can couple (trailers.py), hidden while it drives alone."""
+    v = make(kind, 7000, 80, 1.4, 0.52, stopping_drag=6.0, com_y=0.45, steer_angle=38,
+             high_speed_steer_angle=14, steer_speed=120)
+    m = v.model
+    B.truck_cab(m, cab_paint, 2.0, 2.5, 2.4, 1.9, 0.45, visor=0.45, stripe_color=stripe_color)
+    B.chassis(m, 2.9, -3.6, 0.32, 1.0)
+    B.fuel_tank(m, 0.3, 0.05, 0.85, 0.9, 0.6)
+    m.add("Metal", M.tube((0.95, 0.8, 0.95), (0.95, 3.2, 0.95), 0.07, CHROME, 10))
+    # The fifth wheel: a greased plate on its mount, open at the back for the kingpin.
+    m.add("Trim", M.box((0, 0.6, T.KINGPIN_Z), (1.0, 0.16, 1.0), "#202020", 0.03))
+    m.add("Metal", M.box((0, T.FIFTH_WHEEL_Y - 0.04, T.KINGPIN_Z + 0.1), (1.3, 0.08, 1.2),
+                         "#3A3A3A", 0.03))
+    for z in (-1.6, -2.9):
+        B.mudguards(m, z, 0.52, 0.93, 0.55)
+    B.rear_lamps(m, -3.62, 0.2, 1.0)
+    v.collider("Chassis", (0, 1.5, 2.0), (2.5, 3.0, 1.9))
+    v.collider("Frame", (0, 0.35, -0.8), (2.4, 0.7, 5.6))
+    v.axle("Front", 2.0, 1.05, 0.52, 0.3, steer=True)
+    v.axle("DriveA", -1.6, 1.05, 0.52, 0.4, power=True, handbrake=True)
+    v.axle("DriveB", -2.9, 1.05, 0.52, 0.4, power=True, handbrake=True)
+    for kind_name in ("oilTanker", "container"):
+        _, field, _, _, _ = T.KINDS[kind_name]
+        v.extra(T.drive_trailer(kind_name), field)
     return v
+
+
+def container_truck():
+    return tractor_unit("ContainerTruck", "#1F5FAF", "#F2F2F2")
 
 
 def car_trailer_truck():
@@ -414,24 +430,7 @@ def dump_truck():
 
 
 def oil_tanker():
-    v = make("OilTanker", 9000, 80, 1.4, 0.52, stopping_drag=6.0, com_y=0.55, steer_angle=36,
-             high_speed_steer_angle=14)
-    m = rigid_truck(v, "#B71C1C", 3.3, (3.0, -2.2, -3.4), 0.52, 2.4, 2.0, 1.7, 0.45,
-                    frame_to=-4.5, stripe_color="#F2F2F2")
-    m.add("Trim", M.box((0, 0.75, -1.2), (1.6, 0.4, 5.6), "#2A2A2A"))
-    v.extra(node("OilTank", position=(0, 2.05, -1.2), children=[
-        cylinder("Tank", (0, 0, 0), 2.3, 6.0, CHROME, AXIS_Z),
-        sphere("CapFront", (0, 0, 3.0), (2.3, 2.3, 0.5), CHROME),
-        sphere("CapBack", (0, 0, -3.0), (2.3, 2.3, 0.5), CHROME),
-        box("Band", (0, 0, 0), (2.34, 0.3, 0.3), "#B71C1C"),
-        box("Walkway", (0, 1.18, 0), (0.5, 0.06, 5.6), "#555555"),
-        cylinder("Hatch", (0, 1.2, 1.5), 0.5, 0.12, "#777777"),
-    ]), "oiltanker")
-    v.collider("Tank", (0, 2.05, -1.2), (2.3, 2.3, 6.5))
-    v.axle("Front", 3.0, 1.0, 0.52, 0.3, steer=True)
-    v.axle("RearA", -2.2, 1.0, 0.52, 0.4, power=True, handbrake=True)
-    v.axle("RearB", -3.4, 1.0, 0.52, 0.4, power=True, handbrake=True)
-    return v
+    return tractor_unit("OilTanker", "#B71C1C", "#F2F2F2")
 
 
 def tow_truck():

@@ -21,12 +21,20 @@ void ChaseView::Describe(TypeBuilder<ChaseView>& t) {
 }
 RC_REGISTER_COMPONENT(ChaseView)
 
-// The solid boxes on the object and below it, in the object's own frame: the same however
-// the object stands or turns.
+// The solid boxes on the object and below it, and on what it tows, in the object's own
+// frame: the same however the object stands or turns.
 ChaseView::Extent ChaseView::Measure() const {
   Extent e;
+  MeasureInto(gameObject(), e);
+  for (const Ref<GameObject>& object : towed) {
+    if (object && object->activeInHierarchy()) MeasureInto(*object, e);
+  }
+  return e;
+}
+
+void ChaseView::MeasureInto(const GameObject& object, Extent& e) const {
   const Transform& frame = transform();
-  for (const BoxCollider* c : gameObject().GetComponentsInChildren<BoxCollider>()) {
+  for (const BoxCollider* c : object.GetComponentsInChildren<BoxCollider>()) {
     if (c->isTrigger || !c->enabled()) continue;
     const Transform& own = c->transform();
     for (int i = 0; i < 8; ++i) {
@@ -37,7 +45,6 @@ ChaseView::Extent ChaseView::Measure() const {
       e.top = std::max(e.top, local.y);
     }
   }
-  return e;
 }
 
 ChaseView::Framing ChaseView::Now() {
