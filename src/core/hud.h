@@ -61,6 +61,9 @@ class Hud {
 struct HudEvents {
   static inline rc::StaticEvent OnPlayClicked{"GameplayUIController.OnPlayClicked"};
   static inline rc::StaticEvent OnMissionComplete{"GameplayUIController.OnMissionComplete"};
+  /// Raised by every MissionFailed(), whoever calls it (a fail volume, a pedestrian struck,
+  /// a crossing run into), so a run can tell a failed mission from one still going.
+  static inline rc::StaticEvent OnMissionFailed{"GameplayUIController.OnMissionFailed"};
   static inline rc::StaticEvent OnNextClicked_{"GameplayUIController.OnNextClicked_"};
 };
 

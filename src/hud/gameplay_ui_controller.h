@@ -78,6 +78,7 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
   // --- static events ------------------------------------------------------------------------
   static constexpr rc::StaticEvent& OnPlayClicked = HudEvents::OnPlayClicked;
   static constexpr rc::StaticEvent& OnMissionComplete = HudEvents::OnMissionComplete;
+  static constexpr rc::StaticEvent& OnMissionFailed = HudEvents::OnMissionFailed;
   static constexpr rc::StaticEvent& OnNextClicked_ = HudEvents::OnNextClicked_;
 
   void OnEnable() override;

@@ -123,6 +123,7 @@ void GameplayUIController::MissionFailed() {
   ReportProgression(GAProgressionStatus::Fail, "FailLevel_",
                     rc::Prefs::GetInt(S::numOfUnlockedLevels));
   rc::Prefs::SyncSoon();
+  OnMissionFailed.Raise();
 }
 
 rc::Sequence GameplayUIController::MissionFailedSequence() {

@@ -1,5 +1,7 @@
 #include "traffic/ragdoll.h"
 
+#include "platform/scenario/probes.h"
+
 namespace roadcrew {
 
 std::vector<rc::Rigidbody*> Ragdoll::Parts() const {
@@ -32,6 +34,12 @@ void Ragdoll::GoLimp() {
 
 void Ragdoll::Describe(rc::TypeBuilder<Ragdoll>& t) {
   t.Field("animator", &Ragdoll::animator).Operation("GoLimp", &Ragdoll::GoLimp);
+  // What scenarios read to tell that a pedestrian fell.
+  rc::Probes::Register("Ragdoll.limp", [](rc::GameObject& go) -> std::optional<rc::ProbeValue> {
+    auto* ragdoll = go.GetComponent<Ragdoll>();
+    if (!ragdoll) return std::nullopt;
+    return rc::ProbeValue{ragdoll->IsLimp() ? 1.0 : 0.0, {}};
+  });
 }
 RC_REGISTER_COMPONENT(Ragdoll)
 

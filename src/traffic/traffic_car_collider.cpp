@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/scenario/probes.h"
 #include "platform/time/clock.h"
 #include "platform/vehicle/path_follower.h"
 
@@ -84,6 +85,13 @@ rc::Sequence TrafficCarCollider::GoOnAtNextColour(Wheels wheels) {
 
 void TrafficCarCollider::Describe(rc::TypeBuilder<TrafficCarCollider>& t) {
   t.Field("signal_", &TrafficCarCollider::signal_);
+  // What scenarios read to tell that the player touched the car.
+  rc::Probes::Register("TrafficCarCollider.stoppedForGood",
+                       [](rc::GameObject& go) -> std::optional<rc::ProbeValue> {
+                         auto* car = go.GetComponent<TrafficCarCollider>();
+                         if (!car) return std::nullopt;
+                         return rc::ProbeValue{car->StoppedForGood() ? 1.0 : 0.0, {}};
+                       });
 }
 RC_REGISTER_COMPONENT(TrafficCarCollider)
 

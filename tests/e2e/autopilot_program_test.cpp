@@ -227,6 +227,7 @@ const PlayerScript kPlayerScripts[] = {
     {"fire_with_the_keys.txt", "TownJunctionFire"},
     {"taxi_with_the_keys.txt", "TaxiAcrossTown"},
     {"run_into_the_crossing.txt", "MarketStreet"},
+    {"run_down_a_pedestrian.txt", "TownStreets"},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};

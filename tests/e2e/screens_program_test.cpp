@@ -58,6 +58,8 @@ const PictureScript kScripts[] = {
     {"taxi_route.txt", {"--level", "TaxiAcrossTown"},
      {"taxi_passenger_walking", "taxi_passenger_seated", "junction_countdown"}},
     {"bus_route.txt", {"--level", "DoubleDeckerRoute"}, {"bus_passengers_walking", "bus_passengers_seated"}},
+    {"pole_toppling.txt", {"--level", "TownStreets"}, {"pole_toppling"}},
+    {"pedestrian_fallen.txt", {"--level", "TownStreets"}, {"pedestrian_fallen"}},
     {"economy_panels.txt", {"--ad-fill", "always"},
      {"fortune_wheel", "fortune_wheel_turning", "fortune_wheel_prize", "spin_wheel",
       "spin_wheel_turning", "spin_wheel_reward", "daily_reward", "daily_reward_claimed",
