@@ -32,18 +32,30 @@ void TrafficCarCollider::OnTriggerEnter(rc::Collider& other) {
   if (!FirstReportThisStep(other)) return;
   const std::string& tag = other.gameObject().tag();
   if (tag == "Player") {
-    StopForGood();
+    StopForGood(other.gameObject());
   } else if (tag == "SignalCheckTrigger") {
     WaitAtSignal(other.transform());
   }
 }
 
-void TrafficCarCollider::StopForGood() {
+void TrafficCarCollider::StopForGood(rc::GameObject& player) {
+  if (stoppedForGood_) return;
   stoppedForGood_ = true;
   if (auto* follower = GetComponent<rc::PathFollower>()) follower->Stop();
   for (RotateTyres* wheel : gameObject().GetComponentsInChildren<RotateTyres>(true)) {
     rc::Destroy(wheel);
   }
+  StartCoroutine(ClearWhenLeft(&player));
+}
+
+rc::Sequence TrafficCarCollider::ClearWhenLeft(rc::Ref<rc::GameObject> player) {
+  co_await rc::Seconds(clearAfter);
+  const std::function<bool()> playerIsOff = [this, player] {
+    if (!player) return true;
+    return glm::distance(player->transform().Position(), transform().Position()) >= clearDistance;
+  };
+  co_await rc::WaitUntil(playerIsOff);
+  gameObject().SetActive(false);
 }
 
 void TrafficCarCollider::WaitAtSignal(const rc::Transform& volume) {
@@ -84,7 +96,9 @@ rc::Sequence TrafficCarCollider::GoOnAtNextColour(Wheels wheels) {
 }
 
 void TrafficCarCollider::Describe(rc::TypeBuilder<TrafficCarCollider>& t) {
-  t.Field("signal_", &TrafficCarCollider::signal_);
+  t.Field("signal_", &TrafficCarCollider::signal_)
+      .Field("clearAfter", &TrafficCarCollider::clearAfter)
+      .Field("clearDistance", &TrafficCarCollider::clearDistance);
   // What scenarios read to tell that the player touched the car.
   rc::Probes::Register("TrafficCarCollider.stoppedForGood",
                        [](rc::GameObject& go) -> std::optional<rc::ProbeValue> {

@@ -24,6 +24,7 @@ bool TrafficSpacing::Blocked(const rc::Transform& car) const {
   const glm::vec3 forward = car.Forward();
   for (const Car& other : cars_) {
     if (!other.follower || &other.follower->transform() == &car) continue;
+    if (!other.follower->gameObject().activeInHierarchy()) continue;  // cleared from the street
     const rc::Transform& ahead = other.follower->transform();
     const glm::vec3 to = ahead.Position() - here;
     const float along = glm::dot(to, forward);

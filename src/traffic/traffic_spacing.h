@@ -2,8 +2,8 @@
 // TrafficSpacing: beside a TrafficController, it keeps each of the controller's cars at least
 // `gap` metres behind the car ahead of it in its lane. A car that closes up holds its speed at
 // nought until the way is clear, so a queue forms behind a car waiting at a signal (or one the
-// player stopped for good) instead of the cars driving through each other. Waiting and pauses
-// of the path followers are left to the signal.
+// player stopped for good, until it is cleared from the street) instead of the cars driving
+// through each other. Waiting and pauses of the path followers are left to the signal.
 
 #include <vector>
 

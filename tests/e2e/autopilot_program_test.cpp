@@ -228,6 +228,7 @@ const PlayerScript kPlayerScripts[] = {
     {"taxi_with_the_keys.txt", "TaxiAcrossTown"},
     {"run_into_the_crossing.txt", "MarketStreet"},
     {"run_down_a_pedestrian.txt", "TownStreets"},
+    {"touch_a_traffic_car.txt", "TaxiAcrossTown"},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};

@@ -2,7 +2,8 @@
 // a junction: they wait there while the signal shows green (with their wheels still) and go on
 // when the green is over; on yellow, on red and at an angle they drive through; a car that
 // arrives in the last second of green waits only for the next colour; the player's touch stops
-// a car for good, and the cars behind it queue instead of driving through it.
+// a car for good, and the cars behind it queue instead of driving through it until the player
+// has driven off and the car is cleared from the street.
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,27 @@ TEST_F(TrafficCar, TheCarThePlayerTouchesStopsForGoodAndTheOnesBehindQueue) {
   EXPECT_GT(gap, 5.0f) << "the car behind waits behind it";
   EXPECT_LT(gap, 9.0f);
   EXPECT_FALSE(second->GetComponent<TrafficCarCollider>()->StoppedForGood());
+}
+
+// A touched car left standing for the rest of the level would be a wall across the street,
+// with the queue behind it stuck for good too.
+TEST_F(TrafficCar, TheTouchedCarIsClearedOnceThePlayerHasDrivenOffAndTheQueueGoesOn) {
+  PlacePlayer({0.0f, 0.0f, kVolumeZ + 12.0f}, 90.0f);
+  rc::GameObject* first = Car(9.0f);
+  rc::GameObject* second = Car(25.0f, 0.0f, "Silver");
+  Traffic({first, second});
+  auto* touched = first->GetComponent<TrafficCarCollider>();
+  ASSERT_TRUE(RunUntil([&] { return touched->StoppedForGood(); }, 5.0));
+  Run(touched->clearAfter + 2.0);
+  EXPECT_TRUE(first->activeSelf()) << "it stands while the player is beside it";
+  const float queuedAt = Where(*second).z;
+
+  PlacePlayer({touched->clearDistance + 8.0f, 0.0f, kVolumeZ + 12.0f}, 90.0f);  // drove off
+  Step(2);
+  EXPECT_FALSE(first->activeSelf()) << "cleared from the street";
+  EXPECT_TRUE(touched->StoppedForGood()) << "it never drove on";
+  Run(2.0);
+  EXPECT_GT(Where(*second).z, queuedAt + 10.0f) << "the car behind drives on";
 }
 
 }  // namespace
