@@ -9,7 +9,7 @@ lane (x = +2.5) heading +z.
 
 from props import ROAD_WIDTH, TILE
 from shapes import instance, node
-from traffic import pavement_walkers
+from traffic import cross_traffic, pavement_walkers
 
 LANE_X = 2.5  # m, centre of the right lane
 ROAD_START, ROAD_END = -50.0, 250.0  # m along z
@@ -110,13 +110,14 @@ STOP_Z = 110.0  # m: where the autopilot waits for green, short of the stop line
 
 def junction():
     """The side street's signal, facing the main street's drivers from the far right corner,
-    and the stop line they wait at. The first level keeps the side street free of traffic, so
-    that a beginner who runs the red meets nothing there."""
+    the stop line they wait at, and a light cross traffic that the signal holds on green. A
+    beginner who runs the red and bumps a car stops it; it is cleared once they drive on."""
     stop_line = CROSSING_Z - ROAD_WIDTH / 2 - 2.0
     return node("Junction", children=[
         instance("props/TrafficSignal", name="Signal", position=(6.4, 0, CROSSING_Z + 6.0)),
         instance("props/StopLine", name="StopLine", position=(LANE_X, 0, stop_line)),
-        node("WaitPoint", position=(LANE_X, 0, STOP_Z))])
+        node("WaitPoint", position=(LANE_X, 0, STOP_Z)),
+        cross_traffic("Cross", (0, CROSSING_Z), 55, 3, "../../../Signal")])
 
 
 def pedestrians():
@@ -144,7 +145,7 @@ def mission_volumes():
 
 
 # How the autopilot plays the level: through each gate in turn, collecting the coin, waiting at
-# the junction for the start of green and knocking the cone on the way, then into the garage.
+# the junction for the start of green and for the cross traffic to clear, knocking the cone on the way, then into the garage.
 AUTOPILOT = [
     "drive_to @Mission/Checkpoint1 until MissionCollider.OnEnteredFirstCheckpoint timeout 60",
     "wait 1",
@@ -154,6 +155,7 @@ AUTOPILOT = [
     "drive_to @Junction/WaitPoint timeout 30",
     "wait_field @Junction/Signal SignalController.isRed 1 timeout 40  # the side street's turn",
     "wait_field @Junction/Signal SignalController.isGreen 1 timeout 40",
+    "wait 1.5  # what crossed on yellow clears the junction",
     "drive_to @Mission/TrafficCone @Mission/Checkpoint3"
     " until MissionCollider.OnEnteredThirdCheckpoint timeout 60",
     "wait 1",
