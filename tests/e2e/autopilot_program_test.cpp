@@ -226,6 +226,8 @@ const PlayerScript kPlayerScripts[] = {
     {"forklift_with_the_keys.txt", "Warehouse"},
     {"fire_with_the_keys.txt", "TownJunctionFire"},
     {"taxi_with_the_keys.txt", "TaxiAcrossTown"},
+    {"tuktuk_with_the_keys.txt", "MarketStreet"},
+    {"bus_with_the_keys.txt", "DoubleDeckerRoute"},
     {"run_into_the_crossing.txt", "MarketStreet"},
     {"run_down_a_pedestrian.txt", "TownStreets"},
     {"touch_a_traffic_car.txt", "TaxiAcrossTown"},
