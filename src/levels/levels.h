@@ -6,7 +6,8 @@
 // engine sound, the TrainStopTrigger at the stop; its autopilot actions in
 // train_autopilot.cpp), the two fire-truck levels (the fire put out, then the
 // tow truck or the fire truck itself to the workshop), the forklift level (the
-// box lifted and set down in the green area) — and the
+// box lifted and set down in the green area), the road to press (RoadPressLevel:
+// the finish shows once the roller has pressed every segment) — and the
 // pieces they share: handing the player another vehicle (and parking the one
 // that waits or is left behind), the one-second camera glide between the
 // driving camera and a marker, and the autopilot route each level template
@@ -34,6 +35,7 @@
 #include "levels/fire_truck_then_tow_level.h"
 #include "levels/forklifter_level.h"
 #include "levels/park_then_complete_level.h"
+#include "levels/road_press_level.h"
 #include "levels/train_components.h"
 #include "levels/train_manager.h"
 #include "levels/train_n_crane_level.h"

@@ -41,6 +41,7 @@ constexpr const char* kTrainStopped = "TrainStopTrigger.OnEnteredTrainStop";
 constexpr const char* kCraneSpot = "MissionCollider.OnEnteredCraneCarPickTrigger";
 constexpr const char* kCargoPicked = "MobileCraneController.OnCargoCarPicked";
 constexpr const char* kCargoDropped = "MobileCraneController.OnCargoCarDropped";
+constexpr const char* kRollerStart = "MissionCollider.OnEnteredStartRollerTrigger";
 
 // The mission events each level of allLevels raises, in order, when it is played through.
 const std::map<std::string, std::vector<std::string>>& Table() {
@@ -67,6 +68,8 @@ const std::map<std::string, std::vector<std::string>>& Table() {
        {kPlay, kFireStart, kFiresOut, kPickVolume, kPicked, kCompleted, kCompletePanel}},
       {"levels/FuelStationFire", {kPlay, kFireStart, kFiresOut, kCompleted, kCompletePanel}},
       // Lowering the box in the drop area completes the level: no "MissionComplete" volume.
+      // The roller presses the whole fresh stretch before the finish shows.
+      {"levels/DesertHighway", {kPlay, kRollerStart, kCompleted, kCompletePanel}},
       {"levels/Warehouse",
        {kPlay, "LifterArm.onLoadOnForks", "ForklifterController.onPropPicked", kCheckpoint, kFirst,
         "ForklifterController.onPropDropped", kCompletePanel}},
@@ -224,6 +227,7 @@ const PlayerScript kPlayerScripts[] = {
     {"train_and_crane_by_hand.txt", "DryPort"},
     {"train_and_crane_with_a_pad.txt", "RailYard"},
     {"forklift_with_the_keys.txt", "Warehouse"},
+    {"roller_with_the_keys.txt", "DesertHighway"},
     {"fire_with_the_keys.txt", "TownJunctionFire"},
     {"taxi_with_the_keys.txt", "TaxiAcrossTown"},
     {"tuktuk_with_the_keys.txt", "MarketStreet"},

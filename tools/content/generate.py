@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import desert  # noqa: E402
 import fire  # noqa: E402
 import forklift  # noqa: E402
 import levels  # noqa: E402
@@ -39,7 +40,7 @@ from shapes import dump  # noqa: E402
 
 
 MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
-           train_crane, fire, forklift, roadworks, roller, trailers)
+           train_crane, fire, forklift, roadworks, desert, roller, trailers)
 
 
 def files():

@@ -533,7 +533,8 @@ def bulldozer():
 
 
 def road_roller():
-    v = make("RoadRoller", 10000, 15, 1.0, 0.75, stopping_drag=6.0, com_y=0.4, steer_angle=30,
+    # Pull enough to hold its crawl at the job's 5 km/h against the heavy drag it works under.
+    v = make("RoadRoller", 10000, 15, 8.0, 0.75, stopping_drag=6.0, com_y=0.4, steer_angle=30,
              high_speed_steer_angle=25, steer_speed=90, angular_drag=1.5)
     yellow, dark = "#F2B705", "#2B2B2B"
     m = v.model
