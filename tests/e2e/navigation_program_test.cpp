@@ -15,8 +15,8 @@ namespace {
 
 struct NextLevelCase {
   int level;              // played, set with --level
-  const char* played;     // its root in the level parent
-  const char* next;       // the level built after Next
+  std::string played;     // its root in the level parent
+  std::string next;       // the level built after Next
   int keysAfterComplete;  // "numOfUnlockedLevels" and "currentLevelPrefs" once it is done
 };
 
@@ -24,12 +24,20 @@ void PrintTo(const NextLevelCase& c, std::ostream* os) {
   *os << "level " << c.level;
 }
 
-// The level list has a placeholder at entry 0 and thirteen playable levels, so
-// completing the thirteenth wraps both keys to 1.
-const NextLevelCase kCases[] = {
-    {1, "TownStreets", "TownDelivery", 2},
-    {13, "DoubleDeckerRoute", "TownStreets", 1},
-};
+// A level template's root is named as its file ("levels/TownStreets" -> TownStreets).
+std::string LevelRoot(const std::string& level) {
+  return level.substr(level.rfind('/') + 1);
+}
+
+// The level list has a placeholder at entry 0 and then the playable levels: the first leads
+// to the second, and completing the last wraps both keys to 1.
+std::vector<NextLevelCase> NextLevelCases() {
+  const std::vector<std::string> levels = LevelList();
+  if (levels.size() < 3) return {};
+  const int last = static_cast<int>(levels.size()) - 1;
+  return {{1, LevelRoot(levels[1]), LevelRoot(levels[2]), 2},
+          {last, LevelRoot(levels.back()), LevelRoot(levels[1]), 1}};
+}
 
 std::string Script(const NextLevelCase& c) {
   const std::string keys = std::to_string(c.keysAfterComplete);
@@ -41,7 +49,7 @@ std::string Script(const NextLevelCase& c) {
          "wait_inactive AdOverlay/FullScreenAd timeout 20\n"
          "click_if_active HUD/PrivacyPolicyPanel/Window/OkButton\n"
          "expect_active World/LevelParent/" +
-         std::string(c.played) +
+         c.played +
          " true\n"
          "click HUD/MainMenu/PlayButton\n"
          "expect_event GameplayUIController.OnPlayClicked\n"
@@ -83,9 +91,11 @@ TEST_P(NextLevel, NextOnTheCompletePanelBuildsTheFollowingLevelWithTheKeysAdvanc
   EXPECT_EQ(r["store"]["currentLevelPrefs"]["value"], c.keysAfterComplete);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, NextLevel, ::testing::ValuesIn(kCases), [](const auto& info) {
-  return "Level" + std::to_string(info.param.level);
-});
+INSTANTIATE_TEST_SUITE_P(Levels, NextLevel, ::testing::ValuesIn(NextLevelCases()),
+                         [](const auto& info) {
+                           return info.param.level == 1 ? std::string("First")
+                                                        : std::string("Last");
+                         });
 
 }  // namespace
 }  // namespace roadcrew::test
