@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "core/hud.h"
 #include "core/static_variables.h"
 #include "hud/hud_fixture.h"
 #include "levels/train_stop_trigger.h"
