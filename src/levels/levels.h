@@ -7,7 +7,9 @@
 // train_autopilot.cpp), the two fire-truck levels (the fire put out, then the
 // tow truck or the fire truck itself to the workshop), the forklift level (the
 // box lifted and set down in the green area), the road to press (RoadPressLevel:
-// the finish shows once the roller has pressed every segment) — and the
+// the finish shows once the roller has pressed every segment), the trailer levels
+// (the truck backed under a parked trailer, coupled in a cut-scene, driven to the
+// finish) — and the
 // pieces they share: handing the player another vehicle (and parking the one
 // that waits or is left behind), the one-second camera glide between the
 // driving camera and a marker, and the autopilot route each level template
@@ -36,6 +38,7 @@
 #include "levels/forklifter_level.h"
 #include "levels/park_then_complete_level.h"
 #include "levels/road_press_level.h"
+#include "levels/trailer_attach_level.h"
 #include "levels/train_components.h"
 #include "levels/train_manager.h"
 #include "levels/train_n_crane_level.h"

@@ -21,6 +21,9 @@
 //                          (ForklifterButtons) is held, and reports the pick and the drop;
 //                          LifterArm on the forks takes the load; HoldStill keeps a driven
 //                          vehicle where it stands while it works
+//   TrailerHitch          a tractor unit's semi-trailer once coupled: a body of its own on
+//                          its own wheels, held at the kingpin, braking with the truck; the
+//                          autopilot backs a truck up to a coupling point (reverse_autopilot.cpp)
 //   RoadRollerController  the road roller: its wide front drum turns with the wheel under
 //                          it; its start volume swings the camera to the front view
 //                          (front_view_swing.h, shared by the road machines); Roller, its
@@ -75,4 +78,5 @@
 #include "vehicles/road_roller_controller.h"
 #include "vehicles/roller.h"
 #include "vehicles/tow_truck_controller.h"
+#include "vehicles/trailer_hitch.h"
 #include "vehicles/water_jet.h"

@@ -33,6 +33,7 @@ constexpr const char* kPicked = "TowTruckController.OnAccidentedCarPicked";
 constexpr const char* kDropped = "TowTruckController.OnAccidentedCarDropped";
 constexpr const char* kFireStart = "MissionCollider.OnEnteredStartFireTruckTrigger";
 constexpr const char* kFiresOut = "FireTruckWaterTrigger.OnFireExtinguished";
+constexpr const char* kAttach = "MissionCollider.OnEnteredAttachTrailerTrigger";
 constexpr const char* kCompleted = "MissionCollider.OnMissionCompleted";
 constexpr const char* kCompletePanel = "GameplayUIController.OnMissionComplete";
 constexpr const char* kStop = "MissionCollider.OnEnteredPassengerTrigger";
@@ -73,6 +74,9 @@ const std::map<std::string, std::vector<std::string>>& Table() {
       {"levels/Warehouse",
        {kPlay, "LifterArm.onLoadOnForks", "ForklifterController.onPropPicked", kCheckpoint, kFirst,
         "ForklifterController.onPropDropped", kCompletePanel}},
+      // The trailer levels: backed up to the trailer and coupled, then driven to the finish.
+      {"levels/TankerToRefinery", {kPlay, kAttach, kCompleted, kCompletePanel}},
+      {"levels/ContainerToPort", {kPlay, kAttach, kCompleted, kCompletePanel}},
   };
   return table;
 }
@@ -235,6 +239,8 @@ const PlayerScript kPlayerScripts[] = {
     {"run_into_the_crossing.txt", "MarketStreet"},
     {"run_down_a_pedestrian.txt", "TownStreets"},
     {"touch_a_traffic_car.txt", "TaxiAcrossTown"},
+    {"trailer_with_the_keys.txt", "TankerToRefinery"},
+    {"reverse_from_aside.txt", "ContainerToPort"},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};

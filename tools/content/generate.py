@@ -33,6 +33,7 @@ import showroom  # noqa: E402
 import tow_rig  # noqa: E402
 import traffic  # noqa: E402
 import train_crane  # noqa: E402
+import trailer_levels  # noqa: E402
 import trailers  # noqa: E402
 import vehicles  # noqa: E402
 import wreck  # noqa: E402
@@ -40,7 +41,8 @@ from shapes import dump  # noqa: E402
 
 
 MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
-           train_crane, fire, forklift, roadworks, desert, roller, trailers)
+           train_crane, fire, forklift, roadworks, desert, roller, trailers,
+           trailer_levels)
 
 
 def files():
