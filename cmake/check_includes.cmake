@@ -9,6 +9,7 @@
 #               never hud/: they reach the HUD through core's Hud interface (which
 #               the mission context hands out) and its events
 #   hud/        includes all of those
+#   menu/       the main-menu scene: includes all of those but hud/
 #   app/        the program, includes everything
 #
 # Run by the build as:
@@ -17,17 +18,19 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(feature_folders missions levels vehicles roadworks traffic effects economy ads analytics promo)
-set(project_folders platform core hud app ${feature_folders})
+set(project_folders platform core hud menu app ${feature_folders})
 
 set(allowed_platform platform)
 set(allowed_core core platform)
 set(allowed_feature core platform ${feature_folders})
 set(allowed_hud hud ${allowed_feature})
+set(allowed_menu menu ${allowed_feature})
 set(allowed_app ${project_folders})
 set(rule_platform "platform/ may include only platform/")
 set(rule_core "core/ may include only core/ and platform/")
 set(rule_feature "a feature folder includes neither hud/ nor app/: it reaches the HUD through core/hud.h (from its mission context) and the HUD's events")
 set(rule_hud "hud/ may not include app/")
+set(rule_menu "menu/ includes neither hud/ nor app/")
 
 # The kind of folder `folder` is: platform, core, hud, app or feature.
 function(kind_of folder out)

@@ -8,6 +8,9 @@
 //                                  PrizeComponents)
 //   SplashToMainMenu, GameFlow     the boot scene's loading screens and the flow choice
 //   GameManager, LevelControl      building the level the store names and spawning its vehicle
+//   LevelProgress, LevelRun        stars per level, the furthest level reached, and the run
+//                                  being played (its start, knock-overs, set-backs, restarts)
+//   StarRow                        a row of star images lit for the stars earned
 //   SoundManager                   the game's sounds (the settings page is the HUD's)
 //   LaunchSettings                 what the program's command line asks of the game
 //   MissionContext, Hud            what a level hands its script, its tools and its vehicles'
@@ -30,12 +33,14 @@
 #include "core/launch_settings.h"
 #include "core/level_control.h"
 #include "core/level_enums.h"
+#include "core/level_progress.h"
 #include "core/mission_context.h"
 #include "core/prefs_manager.h"
 #include "core/reference_manager.h"
 #include "core/scene_singleton.h"
 #include "core/sound_manager.h"
 #include "core/splash_to_main_menu.h"
+#include "core/star_row.h"
 #include "core/static_variables.h"
 #include "core/tool.h"
 #include "core/tool_controls.h"

@@ -6,6 +6,8 @@
 
 #include "core/hud.h"
 #include "core/level_control.h"
+#include "core/level_list.h"
+#include "core/level_progress.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
 #include "platform/store/prefs.h"
@@ -74,7 +76,9 @@ int GameManager::BuildLevel(int number) {
     return 0;
   }
   rc::Transform* parent = instantiatedLevelParent ? &instantiatedLevelParent->transform() : nullptr;
-  level = rc::Instantiate(allLevels[static_cast<size_t>(number)], parent);
+  const rc::TemplateRef& chosen = allLevels[static_cast<size_t>(number)];
+  LevelRun::Current().Begin(number, LevelName(chosen.Name()));
+  level = rc::Instantiate(chosen, parent);
   return number;
 }
 

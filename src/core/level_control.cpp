@@ -139,6 +139,7 @@ void LevelControl::Describe(rc::TypeBuilder<LevelControl>& t) {
       .Field("giveLookAtTarget", &L::giveLookAtTarget)
       .Field("playerSpawnPoint", &L::playerSpawnPoint)
       .Field("objectiveText", &L::objectiveText)
+      .Field("parTime", &L::parTime)
       .Field("menuCamera", &L::menuCamera)
       .Operation("SpawnPlayerVehicle", &L::SpawnPlayerVehicle)
       .Operation("ReverseCameraView", &L::ReverseCameraView)

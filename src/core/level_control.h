@@ -23,6 +23,8 @@ class LevelControl : public rc::Behaviour {
   GiveLookAtTarget giveLookAtTarget = GiveLookAtTarget::Yes;
   rc::Ref<rc::GameObject> playerSpawnPoint;
   std::string objectiveText;
+  /// Seconds from Play to the completion that earn the par-time star; 0: no par time.
+  float parTime = 0.0f;
   rc::Ref<rc::GameObject> menuCamera;
   rc::Ref<rc::GameObject> player;
   rc::Ref<GameManager> gameManager;

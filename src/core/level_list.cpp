@@ -90,7 +90,8 @@ LevelCount CountPlayableLevels(rc::ContentLibrary& library) {
     return count;
   }
   count.playable = static_cast<int>(entries->size()) - 1;
-  for (std::size_t i = 1; i < entries->size(); ++i) count.names.push_back(LevelName((*entries)[i]));
+  count.templates.assign(entries->begin() + 1, entries->end());
+  for (const std::string& entry : count.templates) count.names.push_back(LevelName(entry));
   return count;
 }
 

@@ -14,9 +14,10 @@
 namespace roadcrew {
 
 struct LevelCount {
-  std::optional<int> playable;     // empty when the content does not say
-  std::vector<std::string> names;  // names[n - 1] is level n's name
-  std::string error;               // why not
+  std::optional<int> playable;         // empty when the content does not say
+  std::vector<std::string> templates;  // templates[n - 1] is level n's template
+  std::vector<std::string> names;      // names[n - 1] is level n's name
+  std::string error;                   // why not
 };
 
 LevelCount CountPlayableLevels(rc::ContentLibrary& library);

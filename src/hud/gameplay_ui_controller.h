@@ -146,6 +146,7 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
  private:
   // Outcome.
   void UnlockLevel();
+  void RecordLevelResult();
   rc::Sequence MissionCompletionSequence();
   rc::Sequence ShowMissionCompletePanel();
   rc::Sequence MissionFailedSequence();

@@ -9,6 +9,7 @@
 #include "analytics/ab_test_controller.h"
 #include "core/game_manager.h"
 #include "core/level_control.h"
+#include "core/level_progress.h"
 #include "core/reference_manager.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
@@ -149,6 +150,7 @@ void GameplayUIController::OnMenuPlayClicked() {
   }
   if (ReferenceManager* refs = ReferenceManager::Instance()) SetActive(refs->driveCamera, true);
   LerpDriveCamera();
+  LevelRun::Current().StartDriving();
   OnPlayClicked.Raise();
 }
 
@@ -165,6 +167,7 @@ void GameplayUIController::OnNextClicked() {
 void GameplayUIController::OnReplayClicked() {
   rc::AudioListener::SetPause(false);
   Click();
+  LevelRun::Current().Restart();
   StartCoroutine(LoadAsynchronously("Gameplay"));
 }
 
@@ -184,10 +187,13 @@ void GameplayUIController::OnLevelCompleteReplayClicked() {
   StartCoroutine(LoadAsynchronously("Gameplay"));
 }
 
+// In the level-selection flow Home goes back to the level selection: the gameplay scene has
+// no menu of its own there, and reloading it would only start the next level.
 void GameplayUIController::OnHomeClicked() {
   rc::AudioListener::SetPause(false);
   rc::Prefs::SetInt(S::comingFromSpash, 1);
-  StartCoroutine(LoadAsynchronously("Gameplay"));
+  const bool levelSelection = rc::Prefs::GetInt(S::directGameplay) == 0;
+  StartCoroutine(LoadAsynchronously(levelSelection ? "MainMenu" : "Gameplay"));
 }
 
 void GameplayUIController::OnExitYesClicked() {

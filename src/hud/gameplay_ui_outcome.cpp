@@ -8,6 +8,8 @@
 #include "analytics/firebasecall.h"
 #include "analytics/game_analytics.h"
 #include "core/game_manager.h"
+#include "core/level_control.h"
+#include "core/level_progress.h"
 #include "core/reference_manager.h"
 #include "core/sound_manager.h"
 #include "core/static_variables.h"
@@ -61,6 +63,7 @@ void GameplayUIController::GetCarComponents() {
 void GameplayUIController::MissionCompleted() {
   const int completed = rc::Prefs::GetInt(S::numOfUnlockedLevels);
   UnlockLevel();
+  RecordLevelResult();
   rc::Prefs::SyncSoon();
   ReportProgression(GAProgressionStatus::Complete, "CompleteLevel_", completed);
   if (playeCarComponents && playeCarComponents->specificAudioSource) {
@@ -78,6 +81,26 @@ void GameplayUIController::UnlockLevel() {
   rc::Prefs::SetInt(S::numOfUnlockedLevels, unlocked < last ? unlocked + 1 : 1);
   const int current = rc::Prefs::GetInt(S::currentLevelPrefs);
   rc::Prefs::SetInt(S::currentLevelPrefs, current >= last ? 1 : current + 1);
+}
+
+// The stars of this run, the best kept per level, and the furthest level the campaign has
+// reached, which the level grid unlocks by even after the level keys wrap to 1.
+void GameplayUIController::RecordLevelResult() {
+  LevelRun& run = LevelRun::Current();
+  GameManager* manager = GameManager::Instance();
+  const int last = manager ? manager->PlayableLevels() : 1;
+  const rc::GameObject* level = manager ? manager->level.Get() : nullptr;
+  const LevelControl* control = level ? level->GetComponent<LevelControl>() : nullptr;
+  const float par = control ? control->parTime : 0.0f;
+  const double seconds = rc::Time::time() - run.startTime;
+  run.lastStars = LevelProgress::StarsFor(seconds, par, run.Clean());
+  spdlog::info("Level {} ({}) completed in {:.1f} s (par {:.0f} s), {} knock-overs, {} set-backs{}: "
+               "{} stars",
+               run.level, run.name, seconds, par, run.knocks, run.setBacks,
+               run.restarted ? ", restarted" : "", run.lastStars);
+  rc::PrefsBatch together;
+  if (!run.name.empty()) LevelProgress::RecordStars(run.name, run.lastStars);
+  run.campaignJustCompleted = LevelProgress::NoteCompletion(run.level, last);
 }
 
 rc::Sequence GameplayUIController::MissionCompletionSequence() {

@@ -13,6 +13,7 @@
 //   QualityChoice   the first start tries the stored quality and steps down until 60 fps hold
 //   EconomyButtons, DailyRewardRelay  the economy panels' buttons and the daily-reward
 //                   claim, handed to the HUD's operations and the economy's
+//   LevelResultView the complete panel's stars of the run and the "campaign complete" banner
 //   LoadingBar, UiConfetti, UiFadeAway  decorations
 // The panels themselves are content (content/ui/hud/).
 
@@ -24,6 +25,7 @@
 #include "hud/economy_buttons.h"
 #include "hud/gameplay_ui_controller.h"
 #include "hud/hud_keyboard.h"
+#include "hud/level_result_view.h"
 #include "hud/quality_choice.h"
 #include "hud/settings_manager.h"
 #include "hud/touch_controls.h"

@@ -1,6 +1,7 @@
 // "MovableProp": a loose prop the vehicle drives into is knocked away from it,
 // as hard as the vehicle was going, and becomes solid.
 
+#include "core/level_progress.h"
 #include "missions/mission_collider.h"
 #include "missions/trigger_tags.h"
 
@@ -21,6 +22,7 @@ void EnterMovableProp(TriggerEntry& entry) {
   vehicle.Adforce(*body, prop.transform().InverseTransformDirection(away),
                   speed * kPropPushPerSpeed);
   if (auto* collider = prop.GetComponent<rc::Collider>()) collider->isTrigger = false;
+  ++LevelRun::Current().knocks;
 }
 
 [[maybe_unused]] const bool registered =

@@ -6,6 +6,7 @@
 
 #include "core/game_manager.h"
 #include "core/hud.h"
+#include "core/level_progress.h"
 #include "missions/mission_collider.h"
 #include "platform/physics/components.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -107,6 +108,7 @@ rc::Sequence PlayArea::Recover(rc::Ref<rc::GameObject> vehicle) {
 }
 
 void PlayArea::SetBack(rc::GameObject& vehicle) {
+  ++LevelRun::Current().setBacks;
   if (auto* drive = DriveCustomizations_H::Instance()) drive->AllDriveInputsZero();
   const glm::vec3 at = restorePosition_ + glm::vec3(0.0f, kSetDownHeight, 0.0f);
   const glm::quat facing = glm::angleAxis(glm::radians(restoreHeading_), glm::vec3(0, 1, 0));

@@ -63,6 +63,7 @@ const PictureScript kScripts[] = {
     {"bus_route.txt", {"--level", "DoubleDeckerRoute"}, {"bus_passengers_walking", "bus_passengers_seated"}},
     {"pole_toppling.txt", {"--level", "TownStreets"}, {"pole_toppling"}},
     {"pedestrian_fallen.txt", {"--level", "TownStreets"}, {"pedestrian_fallen"}},
+    {"main_menu.txt", {"--flow", "menu", "--level", "3"}, {"main_menu", "level_grid", "menu_settings"}},
     {"economy_panels.txt", {"--ad-fill", "always"},
      {"fortune_wheel", "fortune_wheel_turning", "fortune_wheel_prize", "spin_wheel",
       "spin_wheel_turning", "spin_wheel_reward", "daily_reward", "daily_reward_claimed",

@@ -16,6 +16,7 @@
 #include "analytics/firebasecall.h"
 #include "core/car_components.h"
 #include "core/game_manager.h"
+#include "core/star_row.h"
 #include "core/static_variables.h"
 #include "hud/gameplay_ui_controller.h"
 #include "hud/hud_fixture.h"
@@ -265,6 +266,33 @@ TEST_F(HudOutcome, EveryWayOutReloadsTheSceneOnTheLevelTheStoreNames) {
                 Contains("gameanalytics progression status=Start progression01=Level" +
                          std::to_string(w.builtLevel)));
   }
+}
+
+// A clean run in the test level (it has no par time) earns three stars; a run after Replay on
+// the level-failed panel is a restart and earns two, and the best of the level is kept.
+TEST_F(HudOutcome, TheRunsStarsShowOnTheCompletePanelAndTheBestIsKept) {
+  const auto shownStars = [&] {
+    return world().Find("HUD/LevelCompletePanel/Window/Stars")->GetComponent<StarRow>()->Shown();
+  };
+  DriveLevel(2);
+  Complete();
+  RunFor(3.6);
+  ASSERT_TRUE(Shown(kComplete));
+  EXPECT_EQ(shownStars(), 3);
+  EXPECT_EQ(Pref("levelStars_Level"), 3);
+
+  DriveLevel(2);
+  Fail();
+  RunFor(2.1);
+  Click("HUD/LevelFailedPanel/Window/ReplayButton");
+  ASSERT_TRUE(RunUntilSceneLoaded());
+  RunFor(4.5);
+  Complete();
+  RunFor(3.6);
+  ASSERT_TRUE(Shown(kComplete));
+  EXPECT_EQ(shownStars(), 2);
+  EXPECT_EQ(Pref("levelStars_Level"), 3);
+  EXPECT_FALSE(Shown("HUD/LevelCompletePanel/Window/CampaignComplete"));
 }
 
 TEST_F(HudOutcome, TheReloadWaitsOneSecondBehindTheLoadingScreen) {

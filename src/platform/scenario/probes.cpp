@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/ui/graphic.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace rc {
@@ -16,6 +17,11 @@ std::map<std::string, Probes::Reader, std::less<>>& Table() {
 }
 
 [[maybe_unused]] const bool registered = [] {
+  Probes::Register("Text.text", [](GameObject& go) -> std::optional<ProbeValue> {
+    auto* c = go.GetComponent<Text>();
+    if (!c) return std::nullopt;
+    return ProbeValue{std::nullopt, c->text};
+  });
   Probes::RegisterNumber("VehicleController.engineTorque", &VehicleController::engineTorque);
   Probes::RegisterNumber("VehicleController.maximumSpeed", &VehicleController::maximumSpeed);
   Probes::RegisterNumber("VehicleController.gas", &VehicleController::gas);
