@@ -18,10 +18,12 @@ COUPLED_Z = -18.0  # m, where the truck stands coupled
 SET_Z = COUPLED_Z + 4.0  # m, where the cut-scene sets it before the slide
 KINGPIN_Z = COUPLED_Z + T.KINGPIN_Z
 FRAME_REAR = 3.6  # m, the tractor's frame behind its origin
-ROAD_FROM, ROAD_TO = 20.0, 140.0  # m along z, the road out of the yard
+YARD_END = 27.0  # m along z: the yard's concrete ends, the road begins
+ROAD_TO = 140.0  # m along z: the road straight out of the yard, to the corner
 CORNER_Z = 165.0
 CORNER_SIZE = 36.0
 DEST_X = 150.0  # m along x (times the side): the finish
+APRON = (138.0, 205.0)  # m along x (times the side): the destination's concrete
 CONCRETE = "#A9A69E"
 
 
@@ -50,17 +52,20 @@ def paved(name, x, z, sx, sz, color=CONCRETE):
 
 def road(site):
     s = site.side
-    out = [paved("Yard", 0, -10, 40, 60), paved("Corner", 0, CORNER_Z, CORNER_SIZE, CORNER_SIZE)]
-    z = ROAD_FROM + 10
-    while z < ROAD_TO:
+    corner_from = CORNER_Z - CORNER_SIZE / 2
+    out = [paved("Yard", 0, (YARD_END - 40) / 2, 40, YARD_END + 40),
+           paved("Corner", 0, CORNER_Z, CORNER_SIZE, CORNER_SIZE)]
+    # Road tiles end to end from the yard to the corner's concrete.
+    z = YARD_END + 10
+    while z < corner_from:
         out.append(instance("props/RoadStraight", name="North%03d" % int(z), position=(0, 0, z)))
         z += 20
     x = CORNER_SIZE / 2 + 10
-    while x < DEST_X - 5:
+    while x < APRON[0]:
         out.append(instance("props/RoadStraight", name="Along%03d" % int(x),
                             position=(s * x, 0, CORNER_Z), rotation=(0, 90, 0)))
         x += 20
-    out.append(paved("Apron", s * (DEST_X + 25), CORNER_Z, 60, 70))
+    out.append(paved("Apron", s * sum(APRON) / 2, CORNER_Z, APRON[1] - APRON[0], 70))
     # The yard's bay lines and the coupling spot marked on the concrete.
     out += [box("BayLine%s" % n, (x, 0.03, KINGPIN_Z - 4), (0.15, 0.01, 26), "#F2F2F2")
             for n, x in (("L", -2.2), ("R", 2.2))]
@@ -72,10 +77,12 @@ def roadside(site):
     """Fences along the road, lamps, trees and the hills round it all."""
     s = site.side
     out = horizon(s * 70, 80, 330, 300, town=False)
-    out += fence_line("YardW", -20, -40, -20, 18) + fence_line("YardE", 20, -40, 20, 18)
+    out += fence_line("YardW", -20, -40, -20, YARD_END) + fence_line("YardE", 20, -40, 20, YARD_END)
     out += fence_line("YardS", -20, -40, 20, -40)
-    out += fence_line("RoadW", -8, 22, -8, CORNER_Z - 18) + fence_line("RoadE", 8, 22, 8,
-                                                                     CORNER_Z - 18)
+    out += fence_line("RoadW", -8, YARD_END, -8, CORNER_Z - 18)
+    out += fence_line("RoadE", 8, YARD_END, 8, CORNER_Z - 18)
+    out += fence_line("YardNW", -20, YARD_END, -8, YARD_END)
+    out += fence_line("YardNE", 8, YARD_END, 20, YARD_END)
     out += fence_line("CornerN", -18, CORNER_Z + 18, 18, CORNER_Z + 18)
     out += fence_line("CornerBack", -s * 18, CORNER_Z - 18, -s * 18, CORNER_Z + 18)
     out += fence_line("AlongS", s * 18, CORNER_Z - 8, s * (DEST_X - 5), CORNER_Z - 8)
@@ -142,9 +149,12 @@ def level(site):
     s = site.side
     name, _, _, _, _ = T.KINDS[site.kind]
     truck = "OilTanker" if site.kind == "oilTanker" else "ContainerTruck"
-    areas = [(0, -10, 40, 60), (0, 80, 16, 130), (0, CORNER_Z, CORNER_SIZE, CORNER_SIZE),
-             (s * (DEST_X / 2 + 9), CORNER_Z, DEST_X - 18 + 4, 16),
-             (s * (DEST_X + 25), CORNER_Z, 60, 70)]
+    corner_from = CORNER_Z - CORNER_SIZE / 2
+    areas = [(0, (YARD_END - 40) / 2, 40, YARD_END + 40),
+             (0, (YARD_END + corner_from) / 2, 16, corner_from - YARD_END + 2),
+             (0, CORNER_Z, CORNER_SIZE, CORNER_SIZE),
+             (s * (CORNER_SIZE / 2 + APRON[0]) / 2, CORNER_Z, APRON[0] - CORNER_SIZE / 2 + 2, 16),
+             (s * sum(APRON) / 2, CORNER_Z, APRON[1] - APRON[0], 70)]
     menu = (9.0, 4.0, 12.0)
     root = node(site.name, components=[
         {"type": "LevelControl", "levelStartingVehicle": truck, "startInReverse": "Yes",
@@ -185,13 +195,14 @@ def depot_yard():
            instance("props/Drums", name="Drums2", position=(-15, 0, -2)),
            instance("props/LightTower", name="YardLight1", position=(-18, 0, -30)),
            instance("props/LightTower", name="YardLight2", position=(18, 0, 12))]
-    # Three small fuel tanks behind the yard's fence and the loading gantry beside the bay.
+    # Three small fuel tanks behind the yard's fence, and the loading gantry over the filling
+    # bay beside the tanker's, clear of the view behind the coupled pair.
     out += [instance("props/StorageTank", name="DepotTank%d" % i, position=(x, 0, -50),
                      scale=(1.6, 0.9, 1.6)) for i, x in enumerate((-12, 0, 12))]
-    out += [box("GantryPost%d" % i, (x, 3.0, -30), (0.4, 6.0, 0.4), "#F2B705")
-            for i, x in enumerate((-3.2, 3.2))]
-    out += [box("GantryBeam", (0, 6.1, -30), (7.0, 0.4, 0.6), "#F2B705"),
-            cylinder("GantryArm", (1.2, 5.4, -30), 0.2, 2.4, "#777777"),
+    out += [box("GantryPost%d" % i, (x, 3.0, -12), (0.4, 6.0, 0.4), "#F2B705")
+            for i, x in enumerate((5.8, 12.2))]
+    out += [box("GantryBeam", (9, 6.1, -12), (7.0, 0.4, 0.6), "#F2B705"),
+            cylinder("GantryArm", (10.2, 5.4, -12), 0.2, 2.4, "#777777"),
             box("PumpIsland", (9, 0.4, -12), (1.4, 0.8, 6), "#D0D0D0")]
     return out
 
