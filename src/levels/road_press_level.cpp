@@ -24,14 +24,31 @@ int RoadPressLevel::Segments() const {
   return count;
 }
 
+bool RoadPressLevel::SeenLaid(const rc::GameObject& segment) const {
+  for (const rc::Ref<rc::GameObject>& laid : laid_) {
+    if (laid.Get() == &segment) return true;
+  }
+  return false;
+}
+
+void RoadPressLevel::NoteLaidSegments() {
+  ForEachSegment(road.Get(), [&](rc::GameObject& s) {
+    if (!road_segment::Pressed(s) && !SeenLaid(s)) laid_.emplace_back(&s);
+  });
+}
+
 int RoadPressLevel::PressedSegments() const {
   int count = 0;
-  ForEachSegment(road.Get(), [&](const rc::GameObject& s) { count += road_segment::Pressed(s); });
+  ForEachSegment(road.Get(), [&](const rc::GameObject& s) {
+    count += SeenLaid(s) && road_segment::Pressed(s);
+  });
   return count;
 }
 
 void RoadPressLevel::Update() {
-  if (pressed_ || !road || PressedSegments() < Segments()) return;
+  if (pressed_ || !road) return;
+  NoteLaidSegments();
+  if (PressedSegments() < Segments()) return;
   pressed_ = true;
   rc::SetActive(finish, true);
   if (MissionContext* context = context_.Get()) context->ShowObjective(pressedObjective, 0.0f);

@@ -1,10 +1,14 @@
 #pragma once
 // RoadPressLevel: the level script of a road to be pressed. The level's road
-// parent holds its laid segments; once every one of them is pressed flat (by
-// the road roller, roadworks/road_segment.h) the finish volume shows and the
-// objective banner says where to go, once.
+// parent holds its segments, laid at the start or laid during the level by the
+// dumper (roadworks/road_segment.h); once every one of them has been laid and
+// then pressed flat by the road roller, the finish volume shows and the
+// objective banner says where to go, once. A segment still waiting below the
+// ground for its asphalt is lower than a pressed one, so it counts only once
+// it has been seen laid.
 
 #include <string>
+#include <vector>
 
 #include "core/mission_context.h"
 #include "platform/scene/component_registry.h"
@@ -24,13 +28,17 @@ class RoadPressLevel : public rc::Behaviour, public MissionContextUser {
   void Update() override;
   void OnMissionContext(MissionContext& context) override;
 
-  /// Segments of the road pressed flat so far, and in all.
+  /// Segments of the road laid and pressed flat since, and in all.
   int PressedSegments() const;
   int Segments() const;
   bool RoadPressed() const { return pressed_; }
 
  private:
+  void NoteLaidSegments();
+  bool SeenLaid(const rc::GameObject& segment) const;
+
   rc::Ref<MissionContext> context_;
+  std::vector<rc::Ref<rc::GameObject>> laid_;
   bool pressed_ = false;
 };
 

@@ -4,13 +4,15 @@
 //   press_road ROAD_PATH [timeout S]
 //
 // drives the player's roller with the keys and the pad, as drive_to does,
-// along the road parent's segments still to be pressed, in their order, and
-// on a few metres past the last so the drums cross it whole; where it stops
-// with a segment still standing proud it drives over those again. Done once
-// every segment of the road is pressed flat.
+// along the road parent's segments still to be pressed, in their order from
+// the end of the road nearer the roller, and on a few metres past the last so
+// the drums cross it whole; where it stops with a segment still standing proud
+// it drives over those again. Done once every segment of the road is pressed
+// flat (a segment still waiting for its asphalt lies lower still, and counts).
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,15 @@ std::vector<glm::vec3> Unpressed(const rc::GameObject& road) {
   return out;
 }
 
+std::vector<glm::vec3> FromNearerEnd(const rc::VehicleController& roller,
+                                     std::vector<glm::vec3> points) {
+  const glm::vec3 at = roller.transform().Position();
+  if (glm::distance(at, points.back()) < glm::distance(at, points.front())) {
+    std::reverse(points.begin(), points.end());
+  }
+  return points;
+}
+
 class PressRoad : public rc::ScenarioAction {
  public:
   explicit PressRoad(const rc::ScriptStep& step)
@@ -52,7 +63,7 @@ class PressRoad : public rc::ScenarioAction {
       return rc::ActionStatus::Done;
     }
     const rc::VehicleController* roller = rc::VehicleController::ActivePlayerVehicle();
-    if (roller && (!driver_ || arrived_)) Plan(*roller, std::move(left));
+    if (roller && (!driver_ || arrived_)) Plan(*roller, FromNearerEnd(*roller, std::move(left)));
     if (roller) {
       arrived_ = driver_->Tick(*roller, static_cast<float>(dt)) == rc::DriveState::Arrived;
     }
