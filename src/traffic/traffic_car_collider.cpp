@@ -5,7 +5,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/scenario/probes.h"
-#include "platform/time/clock.h"
 #include "platform/vehicle/path_follower.h"
 
 namespace roadcrew {
@@ -20,16 +19,7 @@ void Enable(const std::vector<rc::Ref<RotateTyres>>& wheels) {
 }
 }  // namespace
 
-bool TrafficCarCollider::FirstReportThisStep(rc::Collider& other) {
-  const int64_t step = rc::Time::Clock().FixedStepCount();
-  if (lastEntered_.Get() == &other && lastEnteredStep_ == step) return false;
-  lastEntered_ = &other;
-  lastEnteredStep_ = step;
-  return true;
-}
-
 void TrafficCarCollider::OnTriggerEnter(rc::Collider& other) {
-  if (!FirstReportThisStep(other)) return;
   const std::string& tag = other.gameObject().tag();
   if (tag == "Player") {
     StopForGood(other.gameObject());

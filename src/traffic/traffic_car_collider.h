@@ -43,13 +43,8 @@ class TrafficCarCollider : public rc::Behaviour {
   Wheels HoldWheels();
   rc::Sequence WheelsBackAfter(Wheels wheels, int seconds);
   rc::Sequence GoOnAtNextColour(Wheels wheels);
-  bool FirstReportThisStep(rc::Collider& other);
 
   bool stoppedForGood_ = false;
-  // The same entry reaches the car twice in one step when both sides are triggers (the volume
-  // sees the car, and the car's own volume sees it).
-  rc::Ref<rc::Collider> lastEntered_;
-  int64_t lastEnteredStep_ = -1;
 };
 
 }  // namespace roadcrew

@@ -9,7 +9,6 @@ constexpr const char* kFireTag = "Fire";
 }
 
 void FireTruckWaterTrigger::OnTriggerStay(rc::Collider& other) {
-  if (!FirstTouchThisStep(other)) return;
   if (other.CompareTag(kFireTag)) {
     if (rc::Transform* parent = other.transform().Parent()) Douse(parent->gameObject());
   }
@@ -18,19 +17,6 @@ void FireTruckWaterTrigger::OnTriggerStay(rc::Collider& other) {
   if (extinguished_ || numOfFireTurnedOff != numOfTotalFireObjects) return;
   extinguished_ = true;
   OnFireExtinguished.Raise();
-}
-
-bool FireTruckWaterTrigger::FirstTouchThisStep(rc::Collider& other) {
-  const double step = rc::Time::time();
-  if (step != step_) {
-    step_ = step;
-    touched_.clear();
-  }
-  for (const rc::Ref<rc::Collider>& seen : touched_) {
-    if (seen.Get() == &other) return false;
-  }
-  touched_.emplace_back(&other);
-  return true;
 }
 
 void FireTruckWaterTrigger::Douse(rc::GameObject& fire) {

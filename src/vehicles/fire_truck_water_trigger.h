@@ -7,8 +7,6 @@
 // act on the collider's parent. The fire level hands the volume its settings
 // before the water runs.
 
-#include <vector>
-
 #include "platform/physics/components.h"
 #include "platform/scene/component_registry.h"
 #include "platform/time/static_event.h"
@@ -36,13 +34,8 @@ class FireTruckWaterTrigger : public rc::Behaviour {
 
  private:
   void Douse(rc::GameObject& fire);
-  bool FirstTouchThisStep(rc::Collider& other);
 
   bool extinguished_ = false;
-  // A fire's collider is a trigger too, and a pair of triggers is told to each side once
-  // for each of them: what was touched this step is kept so that a fire sinks once a step.
-  double step_ = -1.0;
-  std::vector<rc::Ref<rc::Collider>> touched_;
 };
 
 }  // namespace roadcrew

@@ -616,8 +616,12 @@ void PhysicsService::RestoreInterpolated() {
 
 // --- messages -----------------------------------------------------------------------------------
 
+// Each receiver hears of a collider once a step for each phase. Where both sides are triggers
+// (a sensor meeting a volume) or a body carries two volumes overlapping the same collider, the
+// step holds one event per trigger, and each would tell the same receiver the same thing again.
 void PhysicsService::DeliverTriggers() {
   world_.DrainTriggerEvents(triggerEvents_);
+  told_.clear();
   for (const TriggerEvent& e : triggerEvents_) {
     Collider* trigger = FindCollider(e.triggerUserId);
     Collider* other = FindCollider(e.otherUserId);
@@ -625,7 +629,8 @@ void PhysicsService::DeliverTriggers() {
     Ref<Collider> t(trigger);
     Ref<Collider> o(other);
     auto alive = [&t, &o] { return t && o; };
-    auto send = [&e](Component& receiver, Collider& with) {
+    auto send = [&e, this](Component& receiver, Collider& with) {
+      if (!told_.insert({&receiver, &with, e.phase}).second) return;
       switch (e.phase) {
         case TouchPhase::kEnter:
           receiver.OnTriggerEnter(with);

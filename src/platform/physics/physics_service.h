@@ -25,8 +25,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -115,6 +117,8 @@ class PhysicsService final : public EngineService {
   int64_t syncedFrame_ = -1;
   int64_t syncedStep_ = -1;
   std::vector<TriggerEvent> triggerEvents_;
+  // What DeliverTriggers told whom this step: (receiver, the collider it heard of, phase).
+  std::set<std::tuple<const Component*, const Collider*, TouchPhase>> told_;
   std::vector<ContactEvent> contactEvents_;
   static PhysicsService* current_;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "physics_fixture.h"
+#include "platform/time/clock.h"
 
 namespace rc::test {
 
@@ -88,6 +89,75 @@ TEST_F(PhysicsTest, TriggerMessagesArriveOncePerBodyWithTheOtherColliderAndTag) 
   EXPECT_EQ(carLog->Changes(), (std::vector<std::string>{"TriggerEnter:Volume:Checkpoint",
                                                          "TriggerExit:Volume:Checkpoint"}));
   EXPECT_GT(carLog->Count("TriggerStay:Volume"), 0);
+}
+
+// Where both sides are triggers, or one body carries two volumes over the same collider, the
+// step holds an event for each trigger: each receiver still hears of a collider once a step.
+TEST_F(PhysicsTest, EachReceiverHearsOfAColliderOnceAStep) {
+  struct Heard {
+    const char* receiver;  // the object whose log is read
+    const char* of;        // the object it hears of: one enter, then one stay a step
+  };
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* second;
+    std::vector<Heard> heard;
+  };
+  // A kinematic car with a solid box and a larger trigger sensor, standing in the volume.
+  constexpr const char* kSensorCar = R"({"objects": [{"name": "Car", "position": [0, 1, 10],
+    "components": [{"type": "Rigidbody", "isKinematic": true},
+                   {"type": "BoxCollider", "size": [1.5, 1, 3]}, {"type": "MessageLog"}],
+    "children": [{"name": "Sensor", "components": [
+                   {"type": "BoxCollider", "isTrigger": true, "size": [1.8, 1.2, 3.3]}]}]}]})";
+  // A kinematic rig with two trigger volumes, both over a static post.
+  constexpr const char* kRig = R"({"objects": [{"name": "Rig", "position": [0, 1, 0],
+    "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "MessageLog"}],
+    "children": [
+      {"name": "VolumeA", "position": [-0.5, 0, 0],
+       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
+      {"name": "VolumeB", "position": [0.5, 0, 0],
+       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]}]}]})";
+  constexpr const char* kPost = R"({"objects": [{"name": "Post", "position": [0, 1, 0],
+    "components": [{"type": "BoxCollider", "size": [0.3, 2, 0.3]}, {"type": "MessageLog"}]}]})";
+  const Case cases[] = {
+      {"a sensor in a volume",
+       kVolume,
+       kSensorCar,
+       {{"Car", "Volume"}, {"Volume", "Car"}, {"Volume", "Sensor"}}},
+      {"two volumes of a body over a post",
+       kRig,
+       kPost,
+       {{"Rig", "Post"}, {"Post", "VolumeA"}, {"Post", "VolumeB"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* first = Spawn("first", c.first);
+    GameObject* second = Spawn("second", c.second);
+    ASSERT_TRUE(first && second);
+    auto logOf = [&](const std::string& name) {
+      return (first->name() == name ? first : second)->GetComponent<MessageLog>();
+    };
+    RunFor(0.1);
+    const int64_t stepsBefore = Time::Clock().FixedStepCount();
+    std::vector<int> staysBefore;
+    for (const Heard& h : c.heard) {
+      staysBefore.push_back(logOf(h.receiver)->Count(std::string("TriggerStay:") + h.of + ":"));
+    }
+    RunFor(0.5);
+    const int steps = static_cast<int>(Time::Clock().FixedStepCount() - stepsBefore);
+    ASSERT_GT(steps, 10);
+    for (size_t i = 0; i < c.heard.size(); ++i) {
+      const Heard& h = c.heard[i];
+      SCOPED_TRACE(std::string(h.receiver) + " of " + h.of);
+      MessageLog* log = logOf(h.receiver);
+      EXPECT_EQ(log->Count(std::string("TriggerEnter:") + h.of + ":"), 1);
+      EXPECT_EQ(log->Count(std::string("TriggerStay:") + h.of + ":") - staysBefore[i], steps);
+    }
+    DestroyImmediate(first);
+    DestroyImmediate(second);
+    RunFor(0.1);
+  }
 }
 
 TEST_F(PhysicsTest, LeavingTheWorldInsideAVolumeGivesOneExit) {
