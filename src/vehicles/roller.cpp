@@ -26,7 +26,7 @@ void Roller::OnTriggerEnter(rc::Collider& other) {
 
 void Roller::OnTriggerStay(rc::Collider& other) {
   rc::GameObject& segment = other.gameObject();
-  if (!road_segment::Is(segment) || !FirstTouchThisStep(other)) return;
+  if (!road_segment::Is(segment)) return;
   if (!road_segment::Press(segment, rc::Time::deltaTime())) return;
   if (isOnce) return;
   rc::SetActive(dustParticles, true);
@@ -37,19 +37,6 @@ void Roller::OnTriggerExit(rc::Collider& other) {
   if (!road_segment::Is(other.gameObject())) return;
   isOnce = false;
   rc::SetActive(dustParticles, false);
-}
-
-bool Roller::FirstTouchThisStep(rc::Collider& other) {
-  const double step = rc::Time::time();
-  if (step != step_) {
-    step_ = step;
-    touched_.clear();
-  }
-  for (const rc::Ref<rc::Collider>& seen : touched_) {
-    if (seen.Get() == &other) return false;
-  }
-  touched_.emplace_back(&other);
-  return true;
 }
 
 void Roller::TurnOffDustParticles() {

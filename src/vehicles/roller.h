@@ -38,12 +38,6 @@ class Roller : public rc::Behaviour, public MissionContextUser {
   void LerpCameraToFront();
 
  private:
-  bool FirstTouchThisStep(rc::Collider& other);
-
-  // A segment whose collider is a trigger too is told of twice a step (once from each
-  // side): what was touched this step is kept so that it sinks once.
-  double step_ = -1.0;
-  std::vector<rc::Ref<rc::Collider>> touched_;
   rc::Ref<MissionContext> context_;
 };
 
