@@ -8,7 +8,10 @@ void ReferenceManager::Describe(rc::TypeBuilder<ReferenceManager>& t) {
       .Field("starsExplosion", &ReferenceManager::starsExplosion)
       .Field("smokeParticles", &ReferenceManager::smokeParticles)
       .Field("directionLight", &ReferenceManager::directionLight)
-      .Field("controllerButtons", &ReferenceManager::controllerButtons);
+      .Field("controllerButtons", &ReferenceManager::controllerButtons)
+      .Field("citySkybox", &ReferenceManager::citySkybox)
+      .Field("desertSkybox", &ReferenceManager::desertSkybox)
+      .Field("offroadSkybox", &ReferenceManager::offroadSkybox);
 }
 RC_REGISTER_COMPONENT(ReferenceManager)
 

@@ -3,6 +3,7 @@
 // cut-scene cameras, effects, the directional light and the three sky looks.
 // (A tool's pick/drop button is in the tool's own controls, ToolControls.)
 
+#include <string>
 #include <vector>
 
 #include "core/scene_singleton.h"
@@ -19,6 +20,10 @@ class ReferenceManager : public SceneSingleton<ReferenceManager> {
   rc::Ref<rc::GameObject> smokeParticles;
   rc::Ref<rc::GameObject> directionLight;
   std::vector<rc::Ref<rc::GameObject>> controllerButtons;
+  /// The three sky looks a level picks from (ChangeSkybox): sky presets by name.
+  std::string citySkybox = "city";
+  std::string desertSkybox = "desert";
+  std::string offroadSkybox = "offroad";
 };
 
 }  // namespace roadcrew

@@ -77,6 +77,25 @@ const std::map<std::string, std::vector<std::string>>& Table() {
       // The trailer levels: backed up to the trailer and coupled, then driven to the finish.
       {"levels/TankerToRefinery", {kPlay, kAttach, kCompleted, kCompletePanel}},
       {"levels/ContainerToPort", {kPlay, kAttach, kCompleted, kCompletePanel}},
+      // The campaign's small levels: gates in order to the finish pad, or to a lot's entrance
+      // and into its free bay.
+      {"levels/SuburbLoop",
+       {kPlay, kCheckpoint, kFirst, kCheckpoint, kSecond, kCompleted, kCompletePanel}},
+      {"levels/HarbourRoad",
+       {kPlay, kCheckpoint, kFirst, kCheckpoint, kSecond, kCheckpoint, kThird, kCompleted,
+        kCompletePanel}},
+      {"levels/ForestTrail",
+       {kPlay, kCheckpoint, kFirst, kCheckpoint, kSecond, kCheckpoint, kThird, kCompleted,
+        kCompletePanel}},
+      {"levels/MountainPass",
+       {kPlay, kCheckpoint, kFirst, kCheckpoint, kSecond, kCheckpoint, kThird, kCompleted,
+        kCompletePanel}},
+      {"levels/HospitalRun",
+       {kPlay, kCheckpoint, kFirst, kCheckpoint, kSecond, kCheckpoint, kThird, kCompleted,
+        kCompletePanel}},
+      {"levels/SupermarketCarPark", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
+      {"levels/DesertOutpost", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
+      {"levels/AirfieldApron", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
   };
   return table;
 }

@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import campaign  # noqa: E402
 import desert  # noqa: E402
 import fire  # noqa: E402
 import forklift  # noqa: E402
@@ -42,7 +43,7 @@ from shapes import dump  # noqa: E402
 
 MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
            train_crane, fire, forklift, roadworks, desert, roller, trailers,
-           trailer_levels)
+           trailer_levels, campaign)
 
 
 def files():
