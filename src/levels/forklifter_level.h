@@ -37,8 +37,10 @@ class ForklifterLevel : public rc::Behaviour, public MissionContextUser {
 
   void CameraOrbit();
   void OnBoxPicked();
-  void OnEnteredCheckpoint_();
-  void OnBoxDropped();
+  /// The drop area reached; the truck-trailer level loads the trailer there instead.
+  virtual void OnEnteredCheckpoint_();
+  /// The box set down: the level is complete, or (truck-trailer) the trailer is loaded.
+  virtual void OnBoxDropped();
   void OnLevelComplete();
 
  protected:

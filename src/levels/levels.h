@@ -5,8 +5,9 @@
 // train-and-crane level with its train (TrainManager's throttle, TrainComponents'
 // engine sound, the TrainStopTrigger at the stop; its autopilot actions in
 // train_autopilot.cpp), the two fire-truck levels (the fire put out, then the
-// tow truck or the fire truck itself to the workshop), the forklift level (the
-// box lifted and set down in the green area), the road to press (RoadPressLevel:
+// tow truck or the fire truck itself to the workshop), the forklift levels (the
+// box lifted and set down in the green area, or loaded onto a truck-trailer that
+// the player then drives to the green area), the road to press (RoadPressLevel:
 // the finish shows once the roller has pressed every segment), the trailer levels
 // (the truck backed under a parked trailer, coupled in a cut-scene, driven to the
 // finish) — and the
@@ -36,6 +37,7 @@
 #include "levels/fire_truck_level.h"
 #include "levels/fire_truck_then_tow_level.h"
 #include "levels/forklifter_level.h"
+#include "levels/forklifter_truck_trailer_level.h"
 #include "levels/park_then_complete_level.h"
 #include "levels/road_press_level.h"
 #include "levels/trailer_attach_level.h"

@@ -43,6 +43,7 @@ constexpr const char* kCraneSpot = "MissionCollider.OnEnteredCraneCarPickTrigger
 constexpr const char* kCargoPicked = "MobileCraneController.OnCargoCarPicked";
 constexpr const char* kCargoDropped = "MobileCraneController.OnCargoCarDropped";
 constexpr const char* kRollerStart = "MissionCollider.OnEnteredStartRollerTrigger";
+constexpr const char* kHandedOver = "Forklifter_TruckTrailer_Level.onTruckTrailerHandedOver";
 
 // The mission events each level of allLevels raises, in order, when it is played through.
 const std::map<std::string, std::vector<std::string>>& Table() {
@@ -96,6 +97,11 @@ const std::map<std::string, std::vector<std::string>>& Table() {
       {"levels/SupermarketCarPark", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
       {"levels/DesertOutpost", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
       {"levels/AirfieldApron", {kPlay, kCheckpoint, kFirst, kCompleted, kCompletePanel}},
+      // The box loaded onto the parked lorry, the drivable one handed over and driven out to
+      // the green area, whose "MissionComplete" volume completes the level.
+      {"levels/LoadingDock",
+       {kPlay, "LifterArm.onLoadOnForks", "ForklifterController.onPropPicked", kCheckpoint, kFirst,
+        "ForklifterController.onPropDropped", kHandedOver, kCompleted, kCompletePanel}},
   };
   return table;
 }
@@ -108,7 +114,7 @@ std::vector<std::string> MissionEvents(const nlohmann::json& report) {
     for (const char* prefix :
          {"MissionCollider.", "PassengerPickDropLevel.", "TowTruckController.", "TrainStopTrigger.",
           "MobileCraneController.", "FireTruckWaterTrigger.", "ForklifterController.", "LifterArm.",
-          kPlay, kCompletePanel}) {
+          kHandedOver, kPlay, kCompletePanel}) {
       if (name.rfind(prefix, 0) == 0) {
         out.push_back(name);
         break;
@@ -260,6 +266,7 @@ const PlayerScript kPlayerScripts[] = {
     {"touch_a_traffic_car.txt", "TaxiAcrossTown"},
     {"trailer_with_the_keys.txt", "TankerToRefinery"},
     {"reverse_from_aside.txt", "ContainerToPort"},
+    {"loading_dock_with_the_keys.txt", "LoadingDock"},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};

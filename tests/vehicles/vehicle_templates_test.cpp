@@ -36,7 +36,7 @@ const Kind kKinds[] = {
     {"Bulldozer", 14, 19, false},      {"RoadRoller", 12, 16, false},
     {"TowTruck", 82, 96, false},       {"FireTruck", 78, 91, false},
     {"Plane", 60, 71, false},          {"ForkLifter", 14, 19, true},
-    {"MobileCrane", 46, 56, false},
+    {"MobileCrane", 46, 56, false},    {"FlatbedLorry", 75, 90, false},
 };
 
 constexpr double kFullGasSeconds = 30.0;

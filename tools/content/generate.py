@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the generated content files: the 21 vehicle templates and their shared parts, the
+"""Writes the generated content files: the vehicle templates and their shared parts, the
 level props (the road-building pieces among them), the people and their animation clips, the traffic, the level templates (the passenger routes among them),
 and the OBJ meshes they are modelled with.
 
@@ -22,6 +22,7 @@ import desert  # noqa: E402
 import fire  # noqa: E402
 import forklift  # noqa: E402
 import levels  # noqa: E402
+import loading_dock  # noqa: E402
 import parts  # noqa: E402
 import passenger_levels  # noqa: E402
 import people  # noqa: E402
@@ -43,7 +44,7 @@ from shapes import dump  # noqa: E402
 
 MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
            train_crane, fire, forklift, roadworks, desert, roller, trailers,
-           trailer_levels, campaign)
+           trailer_levels, campaign, loading_dock)
 
 
 def files():
@@ -54,7 +55,11 @@ def files():
             out[name + ".json"] = dump(build())
         for build in getattr(module, "MESHES", ()):
             out.update(build())
-    for kind, build in vehicles.ALL.items():
+    # Vehicles a module makes for its own levels sit beside the common ones.
+    kinds = dict(vehicles.ALL)
+    for module in MODULES:
+        kinds.update(getattr(module, "VEHICLES", {}))
+    for kind, build in kinds.items():
         vehicle = build()
         out["vehicles/" + kind + ".json"] = dump(vehicle.template())
         out.update(vehicle.meshes())
