@@ -1,7 +1,8 @@
 // The tractor unit and its trailer on flat ground: coupled, the trailer rides on a body of its
-// own held at the kingpin, so the pair bends in a turn, straightens again driving on, and
-// folds up when it is backed with the wheel held straight; it brakes with the truck, follows a
-// truck the game sets back, and goes when its truck goes.
+// own held at the kingpin, so the pair bends in a turn, straightens again driving on, folds up
+// when it is backed with the wheel held straight and stays in line when the driver
+// counter-steers; it brakes with the truck, follows a truck the game sets back, and goes when
+// its truck goes.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@
 namespace roadcrew {
 namespace {
 
-// Degrees the trailer's heading is turned from the truck's (positive: trailer to the right).
+// Degrees the trailer's heading is turned from the truck's (positive: toward the truck's right,
+// the trailer's rear swung out to the left).
 float Articulation(const rc::GameObject& truck, const rc::GameObject& trailer) {
   const glm::vec3 a = truck.transform().Forward();
   const glm::vec3 b = trailer.transform().Forward();
@@ -119,7 +121,33 @@ TEST_P(CoupledTrailer, BackedWithTheWheelStraightASlightBendGrows) {
   ASSERT_LT(controller_->Speed(), -3.0f) << "reversing";
   const float after = Articulation(*truck_, *trailer_);
   EXPECT_GT(std::abs(after), 2.0f * std::abs(before)) << before << " -> " << after;
+  EXPECT_GT(std::abs(after), 20.0f) << "folding up";
   EXPECT_GT(after * before, 0.0f) << "the same way, further";
+}
+
+// The same bend, backed with the wheel turned the way a driver counter-steers (toward the side
+// the trailer's rear swings out to), stays in hand: reversing a trailer is hard, not impossible.
+TEST_P(CoupledTrailer, BackedWithCounterSteeringTheTrailerStaysInLine) {
+  Drive({rc::Key::W}, 3.0);
+  Drive({rc::Key::W, rc::Key::A}, 0.6);
+  Drive({rc::Key::S}, 4.0);
+  ASSERT_GT(std::abs(Articulation(*truck_, *trailer_)), 1.0f);
+  Press(rc::Key::S);
+  float worst = 0.0f;
+  bool right = false, left = false;
+  for (int i = 0; i < static_cast<int>(10.0 / kFrame); ++i) {
+    const float bend = Articulation(*truck_, *trailer_);
+    const bool wantRight = bend<-0.5f, wantLeft = bend> 0.5f;
+    if (wantRight != right) (right = wantRight) ? Press(rc::Key::D) : Release(rc::Key::D);
+    if (wantLeft != left) (left = wantLeft) ? Press(rc::Key::A) : Release(rc::Key::A);
+    Step();
+    if (i > static_cast<int>(3.0 / kFrame)) worst = std::max(worst, std::abs(bend));
+  }
+  Release(rc::Key::S);
+  Release(rc::Key::A);
+  Release(rc::Key::D);
+  EXPECT_LT(controller_->Speed(), -3.0f) << "reversing throughout";
+  EXPECT_LT(worst, 12.0f) << "held within a few degrees of straight, far from folding up";
 }
 
 TEST_P(CoupledTrailer, BrakesAndStandsWithTheTruck) {
