@@ -2,11 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <functional>
+
 #include "core/hud.h"
 #include "core/tool_controls.h"
 #include "core/tool_inputs.h"
 #include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
+#include "platform/time/tween.h"
 #include "platform/ui/graphic.h"
 #include "vehicles/rig_math.h"
 
@@ -205,40 +208,40 @@ rc::Sequence MobileCraneController::CraneOp() {
 
   const glm::quat turnFrom = upper.Rotation();
   const glm::quat turnTo = LookRotation(centre.Position() - upper.Position(), glm::vec3(0, 1, 0));
-  for (float t = 0.0f; t < kPickTurn; t += rc::Time::deltaTime()) {
-    upper.SetRotation(Nlerp(turnFrom, turnTo, t / kPickTurn));
-    co_await rc::NextFrame();
-  }
+  const std::function<void(float)> turn = [&](float f) {
+    upper.SetRotation(Nlerp(turnFrom, turnTo, f));
+  };
+  co_await rc::Tween(kPickTurn, turn);
   const glm::vec3 reachFrom = arm.LocalPosition();
   const glm::vec3 reachTo = WithZ(reachFrom, pickArmZ);
-  for (float t = 0.0f; t < kPickReach; t += rc::Time::deltaTime()) {
-    arm.SetLocalPosition(Lerp(reachFrom, reachTo, t / kPickReach));
-    co_await rc::NextFrame();
-  }
+  const std::function<void(float)> reach = [&](float f) {
+    arm.SetLocalPosition(Lerp(reachFrom, reachTo, f));
+  };
+  co_await rc::Tween(kPickReach, reach);
   const glm::vec3 wireUp = wire.LocalScale();
   const glm::vec3 wireDown = WithY(wireUp, pickWireYScale);
-  for (float t = 0.0f; t < kWireTravel; t += rc::Time::deltaTime()) {
-    wire.SetLocalScale(Lerp(wireUp, wireDown, t / kWireTravel));
-    co_await rc::EndOfFrame();
-  }
+  const std::function<void(float)> lower = [&](float f) {
+    wire.SetLocalScale(Lerp(wireUp, wireDown, f));
+  };
+  co_await rc::Tween(kWireTravel, lower, rc::TweenPace::EndOfFrame);
   rc::Transform* holder = T(cargoCar).Parent();
   HangMagnet();
   if (holder) holder->SetParent(&T(magnet), true);
   const glm::vec3 wireLowered = wire.LocalScale();
-  for (float t = 0.0f; t < kWireTravel; t += rc::Time::deltaTime()) {
-    wire.SetLocalScale(Lerp(wireLowered, wireUp, t / kWireTravel));
-    co_await rc::EndOfFrame();
-  }
+  const std::function<void(float)> raise = [&](float f) {
+    wire.SetLocalScale(Lerp(wireLowered, wireUp, f));
+  };
+  co_await rc::Tween(kWireTravel, raise, rc::TweenPace::EndOfFrame);
   rc::Transform& hook = T(magnet);
   const glm::quat upperFrom = upper.LocalRotation();
   const glm::quat upperHome = LevelOutRotation(upper, kHomeYaw);
   const glm::quat hookFrom = hook.LocalRotation();
   const glm::quat hookHome = LevelOutRotation(hook, kMagnetHomeYaw);
-  for (float t = 0.0f; t < kSwing; t += rc::Time::deltaTime()) {
-    upper.SetLocalRotation(Nlerp(upperFrom, upperHome, t / kSwing));
-    hook.SetLocalRotation(Nlerp(hookFrom, hookHome, t / kSwing));
-    co_await rc::NextFrame();
-  }
+  const std::function<void(float)> swingHome = [&](float f) {
+    upper.SetLocalRotation(Nlerp(upperFrom, upperHome, f));
+    hook.SetLocalRotation(Nlerp(hookFrom, hookHome, f));
+  };
+  co_await rc::Tween(kSwing, swingHome);
 
   if (joystick && joystick->transform().ChildCount() > 0) {
     joystick->transform().GetChild(0)->SetLocalPosition(glm::vec3(0.0f));
@@ -277,19 +280,19 @@ rc::Sequence MobileCraneController::CarDropOp() {
   const glm::vec3 armTo = WithZ(armFrom, thirdArmZPos);
   const glm::vec3 wireUp = wire.LocalScale();
   const glm::vec3 wireDown = WithY(wireUp, wireParentYScale);
-  for (float t = 0.0f; t < kSwing; t += rc::Time::deltaTime()) {
-    upper.SetLocalRotation(Nlerp(upperFrom, upperTo, t / kSwing));
-    arm.SetLocalPosition(Lerp(armFrom, armTo, t / kSwing));
-    hook.SetLocalRotation(Nlerp(hookFrom, hookTo, t / kSwing));
-    co_await rc::NextFrame();
-  }
+  const std::function<void(float)> swingOver = [&](float f) {
+    upper.SetLocalRotation(Nlerp(upperFrom, upperTo, f));
+    arm.SetLocalPosition(Lerp(armFrom, armTo, f));
+    hook.SetLocalRotation(Nlerp(hookFrom, hookTo, f));
+  };
+  co_await rc::Tween(kSwing, swingOver);
   upper.SetLocalRotation(upperTo);
   arm.SetLocalPosition(armTo);
   hook.SetLocalRotation(hookTo);
-  for (float t = 0.0f; t < kDropWire; t += rc::Time::deltaTime()) {
-    wire.SetLocalScale(Lerp(wireUp, wireDown, t / kDropWire));
-    co_await rc::NextFrame();
-  }
+  const std::function<void(float)> letDown = [&](float f) {
+    wire.SetLocalScale(Lerp(wireUp, wireDown, f));
+  };
+  co_await rc::Tween(kDropWire, letDown);
   wire.SetLocalScale(wireDown);
   HangMagnet();
 
@@ -304,12 +307,12 @@ rc::Sequence MobileCraneController::CarDropOp() {
   const glm::quat upperHome = LevelOutRotation(upper, kHomeYaw);
   const glm::quat hookBack = hook.LocalRotation();
   const glm::quat hookHome = LevelOutRotation(hook, kMagnetHomeYaw);
-  for (float t = 0.0f; t < kSwing; t += rc::Time::deltaTime()) {
-    upper.SetLocalRotation(Nlerp(upperBack, upperHome, t / kSwing));
-    hook.SetLocalRotation(Nlerp(hookBack, hookHome, t / kSwing));
-    wire.SetLocalScale(Lerp(wireDown, wireUp, t / kSwing));
-    co_await rc::NextFrame();
-  }
+  const std::function<void(float)> swingBack = [&](float f) {
+    upper.SetLocalRotation(Nlerp(upperBack, upperHome, f));
+    hook.SetLocalRotation(Nlerp(hookBack, hookHome, f));
+    wire.SetLocalScale(Lerp(wireDown, wireUp, f));
+  };
+  co_await rc::Tween(kSwing, swingBack);
   OnCargoCarDropped.Raise();
 
   site = Site();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/component_registry.h"
+#include "platform/time/tween.h"
 #include "support/engine_fixture.h"
 
 namespace rc {
@@ -61,7 +65,9 @@ class Waiter : public Behaviour {
   }
 };
 
-void Waiter::Describe(TypeBuilder<Waiter>& t) { t.Operation("Fire", &Waiter::Fire); }
+void Waiter::Describe(TypeBuilder<Waiter>& t) {
+  t.Operation("Fire", &Waiter::Fire);
+}
 RC_REGISTER_COMPONENT(Waiter)
 
 namespace {
@@ -75,7 +81,9 @@ struct WaitCase {
   bool completes;
 };
 
-std::ostream& operator<<(std::ostream& os, const WaitCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const WaitCase& c) {
+  return os << c.name;
+}
 
 class Waits : public test::EngineTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -169,6 +177,28 @@ TEST_F(Frame, NestedSequencesRunToTheirEndInsideTheOuterOne) {
   EXPECT_EQ(outer->log, "o1i1");
   Frames(1);
   EXPECT_EQ(outer->log, "o1i1i2o2");
+}
+
+TEST_F(Frame, ATweenCallsItsBlendOnceAFrameFromNoughtToJustShortOfOne) {
+  struct Blender : Behaviour {
+    std::vector<float> seen;
+    bool done = false;
+    Sequence Run() {
+      const std::function<void(float)> blend = [this](float f) { seen.push_back(f); };
+      co_await Tween(0.25f, blend);
+      done = true;
+    }
+    void Start() override { StartCoroutine(Run()); }
+  };
+  auto* blender = world().CreateGameObject("B")->AddComponent<Blender>();
+  Frames(1);
+  EXPECT_EQ(blender->seen, std::vector<float>{0.0f}) << "the first call in the frame it starts";
+  RunFor(0.5);
+  EXPECT_TRUE(blender->done);
+  ASSERT_EQ(blender->seen.size(), 15u) << "0.25 s of 1/60 s frames";
+  EXPECT_TRUE(std::is_sorted(blender->seen.begin(), blender->seen.end()));
+  EXPECT_LT(blender->seen.back(), 1.0f);
+  EXPECT_GT(blender->seen.back(), 0.9f);
 }
 
 TEST_F(Frame, ASequenceThatDestroysItsOwnObjectEndsCleanly) {
