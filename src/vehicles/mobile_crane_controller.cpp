@@ -11,6 +11,7 @@
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
 #include "platform/ui/graphic.h"
+#include "vehicles/rig_aim.h"
 #include "vehicles/rig_math.h"
 
 namespace roadcrew {
@@ -88,9 +89,7 @@ void MobileCraneController::TakePress() {
 
 void MobileCraneController::TurnUpperBody() {
   if (!giveInput || !rotatingObj) return;
-  rotationInput = Inputs() ? Inputs()->aim.x : 0.0f;
-  T(rotatingObj)
-      .Rotate(glm::vec3(0.0f, -rotationInput * rotationSpeed * rc::Time::deltaTime(), 0.0f));
+  rotationInput = TurnByAim(T(rotatingObj), Inputs(), rotationSpeed);
 }
 
 void MobileCraneController::SlideArm() {

@@ -10,6 +10,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
 #include "vehicles/drive_customizations.h"
+#include "vehicles/rig_aim.h"
 #include "vehicles/rig_math.h"
 
 namespace roadcrew {
@@ -84,9 +85,7 @@ void TowTruckController::TakePickPress() {
 
 void TowTruckController::RotateBoom() {
   if (!giveInput || !rotatingObj) return;
-  rotationInput = Inputs() ? Inputs()->aim.x : 0.0f;
-  T(rotatingObj)
-      .Rotate(glm::vec3(0.0f, -rotationInput * rotationSpeed * rc::Time::deltaTime(), 0.0f));
+  rotationInput = TurnByAim(T(rotatingObj), Inputs(), rotationSpeed);
 }
 
 void TowTruckController::SlideShaft() {
