@@ -14,9 +14,7 @@
 #include <set>
 
 #include "core/game_manager.h"
-#include "core/static_variables.h"
-#include "hud/hud_fixture.h"
-#include "levels/level_number.h"
+#include "levels/keyboard_fixture.h"
 #include "missions/mission_collider.h"
 #include "platform/object/world.h"
 #include "vehicles/fire_spot.h"
@@ -27,16 +25,10 @@
 namespace roadcrew {
 namespace {
 
-using S = StaticVariables;
-
-constexpr int kNozzleKeyRepeat = 3;  // a system key repeat of 20 a second
-
-class FireByKeys : public test::HudTest {
+class FireByKeys : public test::KeyboardLevelTest {
  protected:
   void SetUp() override {
-    HudTest::SetUp();
-    StopGame();
-    StartGame(SceneFile::Real, Drawing::Headless, test::KeySource::SdlQueue);
+    KeyboardLevelTest::SetUp();
     MissionCollider::OnEnteredStartFireTruckTrigger.Add(this, [this] { ++reached_; });
     FireTruckWaterTrigger::OnFireExtinguished.Add(this, [this] { ++reached_; });
     MissionCollider::OnMissionCompleted.Add(this, [this] { ++reached_; });
@@ -45,22 +37,13 @@ class FireByKeys : public test::HudTest {
     MissionCollider::OnEnteredStartFireTruckTrigger.RemoveAll(this);
     FireTruckWaterTrigger::OnFireExtinguished.RemoveAll(this);
     MissionCollider::OnMissionCompleted.RemoveAll(this);
-    StopGame();
+    KeyboardLevelTest::TearDown();
   }
 
   /// Plays `level` from its in-game menu to the fire truck at the fire with the water on.
   void DriveToTheFire(const std::string& level) {
-    const int number = test::LevelNumber(level);
-    ASSERT_GT(number, 0);
-    SetPref(S::directGameplay, 1);
-    SetPref(S::numOfUnlockedLevels, number);
-    SetPref(S::currentLevelPrefs, number);
-    SetPref(S::comingFromSpash, 1);
-    SetPref(S::privacyPolicyShown, 1);
-    LoadGameplay();
-    RunFor(3.2);
-    ASSERT_TRUE(Shown("HUD/MainMenu"));
-    Click("HUD/MainMenu/PlayButton");
+    PlayFromTheMenu(level);
+    if (HasFatalFailure()) return;
     fireTruck_ = GameManager::Instance()->player.Get();
     ASSERT_NE(fireTruck_, nullptr);
     nozzle_ = fireTruck_->GetComponentInChildren<FireTruckController>(true);
@@ -93,36 +76,6 @@ class FireByKeys : public test::HudTest {
   FireTruckController* nozzle_ = nullptr;
   WaterJet* jet_ = nullptr;
 
-  static void Push(Uint32 type, SDL_Scancode key, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = key;
-    e.key.repeat = repeat;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
-  /// Holds exactly `keys`: presses the new ones, lets go of the others.
-  void Hold(const std::set<SDL_Scancode>& keys) {
-    for (SDL_Scancode key : std::set<SDL_Scancode>(held_)) {
-      if (!keys.count(key)) Push(SDL_KEYUP, key), held_.erase(key);
-    }
-    for (SDL_Scancode key : keys) {
-      if (!held_.count(key)) Push(SDL_KEYDOWN, key), held_.insert(key);
-    }
-  }
-  void Frame() {
-    if (++frame_ % kNozzleKeyRepeat == 0) {
-      for (SDL_Scancode key : held_) Push(SDL_KEYDOWN, key, 1);
-    }
-    Frames(1);
-  }
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
-
   /// The keys a player watching the water would hold now: toward the nearest fire.
   std::set<SDL_Scancode> Aim(const FireTruckController& nozzle, const WaterJet& jet) const {
     const glm::vec3 landing = jet.LandingPoint();
@@ -154,8 +107,6 @@ class FireByKeys : public test::HudTest {
   }
 
   int reached_ = 0;
-  int frame_ = 0;
-  std::set<SDL_Scancode> held_;
 };
 
 TEST_F(FireByKeys, TheFireTruckAndItsNozzleAreWorkedByKeysAloneUntilTheTowTruckComes) {

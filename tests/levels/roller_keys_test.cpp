@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
-#include "core/static_variables.h"
-#include "hud/hud_fixture.h"
-#include "levels/level_number.h"
+#include "levels/keyboard_fixture.h"
 #include "levels/road_press_level.h"
 #include "missions/mission_collider.h"
 #include "platform/vehicle/driving_camera.h"
@@ -21,63 +19,26 @@
 namespace roadcrew {
 namespace {
 
-using S = StaticVariables;
-
-constexpr int kKeyRepeat = 3;  // a system key repeat of 20 a second
-
-class RollerByKeys : public test::HudTest {
+class RollerByKeys : public test::KeyboardLevelTest {
  protected:
   void SetUp() override {
-    HudTest::SetUp();
-    StopGame();
-    StartGame(SceneFile::Real, Drawing::Headless, test::KeySource::SdlQueue);
+    KeyboardLevelTest::SetUp();
     MissionCollider::OnEnteredStartRollerTrigger.Add(this, [this] { ++started_; });
     MissionCollider::OnMissionCompleted.Add(this, [this] { ++completed_; });
   }
   void TearDown() override {
     MissionCollider::OnEnteredStartRollerTrigger.RemoveAll(this);
     MissionCollider::OnMissionCompleted.RemoveAll(this);
-    StopGame();
-  }
-
-  static void Push(Uint32 type, SDL_Scancode key, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = key;
-    e.key.repeat = repeat;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
-  void HoldW(bool held) {
-    if (held != held_) Push(held ? SDL_KEYDOWN : SDL_KEYUP, SDL_SCANCODE_W);
-    held_ = held;
-  }
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (done()) return true;
-      if (held_ && ++frame_ % kKeyRepeat == 0) Push(SDL_KEYDOWN, SDL_SCANCODE_W, 1);
-      Frames(1);
-    }
-    return done();
+    KeyboardLevelTest::TearDown();
   }
 
   int started_ = 0;
   int completed_ = 0;
-  int frame_ = 0;
-  bool held_ = false;
 };
 
 TEST_F(RollerByKeys, WAloneStartsTheJobPressesTheWholeStretchAndParksOnTheFinish) {
-  const int number = test::LevelNumber("levels/DesertHighway");
-  ASSERT_GT(number, 0);
-  SetPref(S::directGameplay, 1);
-  SetPref(S::numOfUnlockedLevels, number);
-  SetPref(S::currentLevelPrefs, number);
-  SetPref(S::comingFromSpash, 1);
-  SetPref(S::privacyPolicyShown, 1);
-  LoadGameplay();
-  RunFor(3.2);
-  ASSERT_TRUE(Shown("HUD/MainMenu"));
-  Click("HUD/MainMenu/PlayButton");
+  PlayFromTheMenu("levels/DesertHighway");
+  if (HasFatalFailure()) return;
   rc::GameObject* roller = GameManager::Instance()->player.Get();
   ASSERT_NE(roller, nullptr);
   auto* level = GameManager::Instance()->level->GetComponent<RoadPressLevel>();
@@ -85,7 +46,7 @@ TEST_F(RollerByKeys, WAloneStartsTheJobPressesTheWholeStretchAndParksOnTheFinish
   const Roller* press = roller->GetComponentInChildren<Roller>(true);
   ASSERT_NE(press, nullptr);
 
-  HoldW(true);
+  Hold({SDL_SCANCODE_W});
   ASSERT_TRUE(RunUntil([&] { return started_ > 0; }, 30.0)) << "W never reached the start pad";
   RunUntil([] { return false; }, 0.2);
   EXPECT_FALSE(Shown("HUD/DriveCanvas")) << "the controls go while the camera swings";
@@ -106,7 +67,7 @@ TEST_F(RollerByKeys, WAloneStartsTheJobPressesTheWholeStretchAndParksOnTheFinish
   EXPECT_TRUE(dust) << "the dust rose while the drums pressed";
   EXPECT_EQ(completed_, 0) << "the finish only shows now";
   ASSERT_TRUE(RunUntil([&] { return completed_ > 0; }, 60.0)) << "W never reached the finish";
-  HoldW(false);
+  Hold({});
   EXPECT_TRUE(RunUntil([&] { return Shown("HUD/LevelCompletePanel"); }, 6.0));
   EXPECT_EQ(level->PressedSegments(), level->Segments());
 }
