@@ -10,6 +10,7 @@
 #include "platform/vehicle/chase_view.h"
 #include "platform/vehicle/driving_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "vehicles/hold_still.h"
 #include "vehicles/trailer_hitch.h"
 
 namespace roadcrew {
@@ -78,11 +79,9 @@ void TrailerAttachLevel::OnEnteredAttachTrailerTrigger_() {
     PlaceAt(*context->cutsceneCamera, cutsceneCamPos);
     context->cutsceneCamera->SetActive(true);
   }
+  // Held where the cut-scene puts it, whatever keys the player still holds, until coupled.
+  HoldStill(*player);
   PlaceAt(*player, truckPosForTrailerAttachment);
-  if (auto* body = player->GetComponent<rc::Rigidbody>()) {
-    body->SetVelocity(glm::vec3(0.0f));
-    body->SetAngularVelocity(glm::vec3(0.0f));
-  }
   Invoke("AttachTrailer", kAttachDelay);
 }
 
@@ -107,11 +106,16 @@ rc::Sequence TrailerAttachLevel::LerpTrailerToAttachmentPoint(rc::Ref<rc::GameOb
   }
   if (!objectToMove) co_return;
   objectToMove->transform().SetPosition(end);
-  if (auto* body = objectToMove->GetComponent<rc::Rigidbody>()) body->SetVelocity(glm::vec3(0.0f));
   Coupled();
 }
 
 void TrailerAttachLevel::Coupled() {
+  // Standing where the slide ended, not rolling on at the speed it was slid with.
+  LetDriveOn(*player);
+  if (auto* body = player->GetComponent<rc::Rigidbody>()) {
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  }
   rc::SetActive(containerNonDrive, false);
   rc::GameObject* trailer = DriveTrailer();
   if (trailer) trailer->SetActive(true);

@@ -1,7 +1,8 @@
 #pragma once
 // TrailerAttachLevel: the trailer levels. The player backs the spawned tractor unit up to a
 // parked trailer; in the "AttachTrailer" volume a short cut-scene takes over: the truck is set
-// in line in front of the trailer and, after half a second, slid under it in one second; the
+// in line in front of the trailer and, after half a second, slid under it in one second (held
+// still meanwhile, whatever keys are down); the
 // parked trailer gives way to the truck's own (which from then on is pulled on the kingpin,
 // TrailerHitch), the chase camera is set for a truck with a trailer and the truck's engine for
 // pulling it, and a second later the driving view comes back. Only now is the finish volume

@@ -133,6 +133,21 @@ TEST_P(TrailerLevels, CouplingPlaysTheCutSceneAndOpensTheFinish) {
   EXPECT_TRUE(record_->objectivePopup->activeSelf());
 }
 
+// A player still holding the keys through the cut-scene does not move the truck off its line.
+TEST_P(TrailerLevels, KeysHeldThroughTheCutSceneLeaveTheTruckInLine) {
+  Press(rc::Key::S);
+  ASSERT_TRUE(RunUntilEvent(kAttach, 30.0));
+  Press(rc::Key::D);
+  Run(1.6);
+  rc::GameObject* truck = Player();
+  const glm::vec3 coupled = Marker("TrailerLerpPos")->transform().Position();
+  EXPECT_LT(Flat(truck->transform().Position(), coupled), 0.1f);
+  const glm::vec3 ahead = truck->transform().Forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(ahead.x, ahead.z)), 0.0f, 1.0f);
+  Release(rc::Key::S);
+  Release(rc::Key::D);
+}
+
 // Driven straight into the finish zone before coupling, the truck finds nothing there.
 TEST_P(TrailerLevels, TheFinishCannotBeReachedBeforeCoupling) {
   rc::GameObject* finish = level_->missionCompleteTrigger.Get();
