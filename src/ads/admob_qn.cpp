@@ -69,68 +69,56 @@ void AdMob_Qn::Subscribe(rc::WorkerAdNetwork& n) {
   using Id = const std::string&;
   std::shared_ptr<Inbox> inbox = inbox_;
   const std::string inter = interstitialID;
-  tokens_ = {
-      n.onInitialized.Add([inbox] { inbox->initialized = true; }),
-      n.onLoaded.Add([inbox, inter](Id id, const rc::AdInfo&) {
-        if (id != inter) {
-          inbox->rewardedLoading = false;
-          return;
-        }
-        inbox->interstitialLoading = false;
-        spdlog::info("HandleInterstitialLoaded event received.");
-      }),
-      n.onLoadFailed.Add([inbox, inter](Id id, int) {
-        if (id != inter) {
-          inbox->rewardedLoading = false;
-          return;
-        }
-        inbox->interstitialLoading = false;
-        spdlog::info("HandleInterstitialFailedToLoad event received with message: ");
-      }),
-      n.onDisplayed.Add([inter](Id id, const rc::AdInfo&) {
-        spdlog::info(id == inter ? "HandleInterstitialOpened event received"
-                                 : "HandleRewardedAdOpening event received");
-      }),
-      n.onDisplayFailed.Add([inter](Id id, int code) {
-        if (id == inter) {
-          spdlog::info("AdMob interstitial failed to show with error code: {}", code);
-        } else {
-          spdlog::info("HandleRewardedAdFailedToShow event received with message: error code {}",
-                       code);
-        }
-      }),
-      n.onHidden.Add([inbox, inter](Id id, const rc::AdInfo&) {
-        if (id == inter) {
-          inbox->interstitialClosed = true;
-        } else {
-          spdlog::info("HandleRewardedAdClosed event received");
-          inbox->rewardedClosed = true;
-        }
-      }),
-      // Counted before it is due, so the frame that pays a reward has already reported it.
-      n.onRewardReceived.Add([inbox](Id, const rc::AdReward&, const rc::AdInfo&) {
-        ++inbox->rewardsEarned;
-        givereward = true;
-      }),
-      n.onRevenuePaid.Add([inbox](Id, const rc::AdInfo& info) {
-        std::lock_guard lock(inbox->mutex);
-        inbox->paid.push_back(info);
-      }),
-  };
+  subscriptions_.Add(n.onInitialized, [inbox] { inbox->initialized = true; });
+  subscriptions_.Add(n.onLoaded, [inbox, inter](Id id, const rc::AdInfo&) {
+    if (id != inter) {
+      inbox->rewardedLoading = false;
+      return;
+    }
+    inbox->interstitialLoading = false;
+    spdlog::info("HandleInterstitialLoaded event received.");
+  });
+  subscriptions_.Add(n.onLoadFailed, [inbox, inter](Id id, int) {
+    if (id != inter) {
+      inbox->rewardedLoading = false;
+      return;
+    }
+    inbox->interstitialLoading = false;
+    spdlog::info("HandleInterstitialFailedToLoad event received with message: ");
+  });
+  subscriptions_.Add(n.onDisplayed, [inter](Id id, const rc::AdInfo&) {
+    spdlog::info(id == inter ? "HandleInterstitialOpened event received"
+                             : "HandleRewardedAdOpening event received");
+  });
+  subscriptions_.Add(n.onDisplayFailed, [inter](Id id, int code) {
+    if (id == inter) {
+      spdlog::info("AdMob interstitial failed to show with error code: {}", code);
+    } else {
+      spdlog::info("HandleRewardedAdFailedToShow event received with message: error code {}", code);
+    }
+  });
+  subscriptions_.Add(n.onHidden, [inbox, inter](Id id, const rc::AdInfo&) {
+    if (id == inter) {
+      inbox->interstitialClosed = true;
+    } else {
+      spdlog::info("HandleRewardedAdClosed event received");
+      inbox->rewardedClosed = true;
+    }
+  });
+  // Counted before it is due, so the frame that pays a reward has already reported it.
+  subscriptions_.Add(n.onRewardReceived, [inbox](Id, const rc::AdReward&, const rc::AdInfo&) {
+    ++inbox->rewardsEarned;
+    givereward = true;
+  });
+  subscriptions_.Add(n.onRevenuePaid, [inbox](Id, const rc::AdInfo& info) {
+    std::lock_guard lock(inbox->mutex);
+    inbox->paid.push_back(info);
+  });
 }
 
 void AdMob_Qn::OnDestroy() {
-  rc::WorkerAdNetwork* network = Network();
-  if (!network || tokens_.empty()) return;
-  network->onInitialized.Remove(tokens_[0]);
-  network->onLoaded.Remove(tokens_[1]);
-  network->onLoadFailed.Remove(tokens_[2]);
-  network->onDisplayed.Remove(tokens_[3]);
-  network->onDisplayFailed.Remove(tokens_[4]);
-  network->onHidden.Remove(tokens_[5]);
-  network->onRewardReceived.Remove(tokens_[6]);
-  network->onRevenuePaid.Remove(tokens_[7]);
-  tokens_.clear();
+  // A network already gone took its handlers with it.
+  if (Network()) subscriptions_.Clear();
 }
 
 void AdMob_Qn::RequestInterstitial() {

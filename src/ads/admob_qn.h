@@ -77,7 +77,7 @@ class AdMob_Qn : public rc::Behaviour {
 
   std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
   bool sdkStarted_ = false;
-  std::vector<uint64_t> tokens_;
+  rc::Subscriptions subscriptions_;
   static inline rc::Ref<AdMob_Qn> instance_;
 };
 

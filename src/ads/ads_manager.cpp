@@ -64,35 +64,24 @@ void AdsManager::Update() {
 // the formats apart by ad unit id.
 void AdsManager::Subscribe(rc::AdNetwork& n) {
   using Id = const std::string&;
-  tokens_ = {
-      n.onInitialized.Add([this] { OnSdkInitialized(); }),
-      n.onLoaded.Add([this](Id id, const rc::AdInfo&) { OnLoaded(id); }),
-      n.onLoadFailed.Add([this](Id id, int code) { OnLoadFailed(id, code); }),
-      n.onDisplayed.Add([this](Id id, const rc::AdInfo&) { OnDisplayed(id); }),
-      n.onDisplayFailed.Add([this](Id id, int code) { OnDisplayFailed(id, code); }),
-      n.onClicked.Add([this](Id id, const rc::AdInfo&) { OnClicked(id); }),
-      n.onHidden.Add([this](Id id, const rc::AdInfo&) { OnHidden(id); }),
-      n.onRewardReceived.Add(
-          [this](Id id, const rc::AdReward&, const rc::AdInfo&) { OnRewardReceived(id); }),
-      n.onRevenuePaid.Add([this](Id id, const rc::AdInfo& info) {
-        if (IsOurUnit(id)) OnAdRevenuePaidEvent(id, info);
-      }),
-  };
+  subscriptions_.Add(n.onInitialized, [this] { OnSdkInitialized(); });
+  subscriptions_.Add(n.onLoaded, [this](Id id, const rc::AdInfo&) { OnLoaded(id); });
+  subscriptions_.Add(n.onLoadFailed, [this](Id id, int code) { OnLoadFailed(id, code); });
+  subscriptions_.Add(n.onDisplayed, [this](Id id, const rc::AdInfo&) { OnDisplayed(id); });
+  subscriptions_.Add(n.onDisplayFailed, [this](Id id, int code) { OnDisplayFailed(id, code); });
+  subscriptions_.Add(n.onClicked, [this](Id id, const rc::AdInfo&) { OnClicked(id); });
+  subscriptions_.Add(n.onHidden, [this](Id id, const rc::AdInfo&) { OnHidden(id); });
+  subscriptions_.Add(n.onRewardReceived, [this](Id id, const rc::AdReward&, const rc::AdInfo&) {
+    OnRewardReceived(id);
+  });
+  subscriptions_.Add(n.onRevenuePaid, [this](Id id, const rc::AdInfo& info) {
+    if (IsOurUnit(id)) OnAdRevenuePaidEvent(id, info);
+  });
 }
 
 void AdsManager::OnDestroy() {
-  rc::AdNetwork* network = Network();
-  if (!network || tokens_.empty()) return;
-  network->onInitialized.Remove(tokens_[0]);
-  network->onLoaded.Remove(tokens_[1]);
-  network->onLoadFailed.Remove(tokens_[2]);
-  network->onDisplayed.Remove(tokens_[3]);
-  network->onDisplayFailed.Remove(tokens_[4]);
-  network->onClicked.Remove(tokens_[5]);
-  network->onHidden.Remove(tokens_[6]);
-  network->onRewardReceived.Remove(tokens_[7]);
-  network->onRevenuePaid.Remove(tokens_[8]);
-  tokens_.clear();
+  // A network already gone took its handlers with it.
+  if (Network()) subscriptions_.Clear();
 }
 
 bool AdsManager::IsOurUnit(const std::string& id) const {

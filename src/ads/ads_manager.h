@@ -107,7 +107,7 @@ class AdsManager : public rc::Behaviour {
   void ReportNoInterstitial();
   bool IsOurUnit(const std::string& adUnitId) const;
 
-  std::vector<uint64_t> tokens_;
+  rc::Subscriptions subscriptions_;
   static inline rc::Ref<AdsManager> instance_;
 };
 

@@ -81,5 +81,30 @@ TEST_F(AdsTest, TheAdTestScenesButtonsSwitchItsPanels) {
   EXPECT_FALSE(selection->activeSelf());
 }
 
+// A handler left on a network after its listener is gone would call into freed memory at the
+// network's next notification.
+TEST_F(AdsTest, TheAdsManagerAndAdMobTakeEveryHandlerOffTheirNetworksWhenDestroyed) {
+  CreateAds();
+  rc::AdNetwork& max = ads_->Network(AdsManager::kMediationNetwork);
+  rc::WorkerAdNetwork& admob = ads_->WorkerNetwork(AdMob_Qn::kFallbackNetwork);
+  ASSERT_GT(max.onLoaded.Count(), 0);
+  ASSERT_GT(admob.onLoaded.Count(), 0);
+  rc::DestroyImmediate(&manager_->gameObject());
+  rc::DestroyImmediate(&admob_->gameObject());
+  for (int count :
+       {max.onInitialized.Count(), max.onLoaded.Count(), max.onLoadFailed.Count(),
+        max.onDisplayed.Count(), max.onDisplayFailed.Count(), max.onClicked.Count(),
+        max.onHidden.Count(), max.onRewardReceived.Count(), max.onRevenuePaid.Count()}) {
+    EXPECT_EQ(count, 0);
+  }
+  for (int count :
+       {admob.onInitialized.Count(), admob.onLoaded.Count(), admob.onLoadFailed.Count(),
+        admob.onDisplayed.Count(), admob.onDisplayFailed.Count(), admob.onHidden.Count(),
+        admob.onRewardReceived.Count(), admob.onRevenuePaid.Count()}) {
+    EXPECT_EQ(count, 0);
+  }
+  Frames(2);  // the networks carry on with no one listening
+}
+
 }  // namespace
 }  // namespace roadcrew::test

@@ -4,6 +4,8 @@
 // Adding, removing and raising may happen on different threads (the fallback
 // network raises on its worker): the list is guarded, and a handler removed
 // while a raise is running on another thread is skipped if not yet called.
+// Subscriptions keeps what one listener added to several signals, to remove it
+// all at once.
 
 #include <algorithm>
 #include <atomic>
@@ -63,6 +65,26 @@ class Signal {
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Entry>> handlers_;
   uint64_t lastToken_ = 0;
+};
+
+/// Handlers one listener added to several signals, removed together by Clear. It does not
+/// clear itself when it goes: the signals may be gone first, so the listener clears it while
+/// it knows they are there.
+class Subscriptions {
+ public:
+  template <class... Args, class F>
+  void Add(Signal<Args...>& signal, F&& handler) {
+    const uint64_t token = signal.Add(std::forward<F>(handler));
+    removers_.push_back([&signal, token] { signal.Remove(token); });
+  }
+  void Clear() {
+    for (const auto& remove : removers_) remove();
+    removers_.clear();
+  }
+  bool Empty() const { return removers_.empty(); }
+
+ private:
+  std::vector<std::function<void()>> removers_;
 };
 
 }  // namespace rc
