@@ -26,7 +26,7 @@ class StartUp : public test::WorldTest {
   /// Opens the first level; `prepare` may change the level before its first frame.
   void Open(bool fromSplash, const std::function<void(LevelControl&)>& prepare = {}) {
     LevelControl::reverseLevel = false;
-    OpenLevel(1, fromSplash);
+    OpenLevel("levels/TownStreets", fromSplash);
     hud_ = GameplayUIController::Instance();
     if (!hud_) {  // the interface stands in as its bare component with a menu panel
       hud_ = world().CreateGameObject("Hud")->AddComponent<GameplayUIController>();
@@ -144,7 +144,7 @@ TEST_F(StartUp, ALevelNumberOutsideTheListIsLoggedAndTheFirstLevelBuilt) {
   auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
   spdlog::default_logger()->sinks().push_back(sink);
   GameManager* first = [&] {
-    OpenLevel(1, /*fromSplash=*/false);
+    OpenLevel("levels/TownStreets", /*fromSplash=*/false);
     return GameManager::Instance();
   }();
   const int pastTheEnd = first->PlayableLevels() + 1;
@@ -157,7 +157,7 @@ TEST_F(StartUp, ALevelNumberOutsideTheListIsLoggedAndTheFirstLevelBuilt) {
     Step();
     GameManager* manager = GameManager::Instance();
     ASSERT_TRUE(manager && manager->level);
-    EXPECT_EQ(manager->level->name(), "TownStreets");
+    EXPECT_EQ(manager->level->name(), LevelName(manager->allLevels[1].Name()));
     ASSERT_NE(Player(), nullptr);
     const std::vector<std::string> lines = sink->last_formatted(8);
     const bool logged = std::any_of(lines.begin(), lines.end(), [number](const std::string& l) {

@@ -12,11 +12,13 @@
 // logged to the endpoint exactly once, acknowledged or resent under its own id.
 
 #include <gtest/gtest.h>
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <condition_variable>
@@ -67,7 +69,7 @@ struct Expected {
 Expected Fb(std::string name) {
   return {Service::Firebase, std::move(name), {}};
 }
-Expected Progression(const char* status, const char* level) {
+Expected Progression(const char* status, const std::string& level) {
   return {Service::GameAnalytics, "progression", {{"status", status}, {"progression01", level}}};
 }
 Expected Ad(const char* action, const char* type, const char* sdk, const char* placement) {
@@ -140,25 +142,33 @@ std::vector<EventCase> Cases() {
     return a;
   };
   const std::string fuel = std::string(RC_SOURCE_DIR) + "/tests/scenarios/analytics/use_fuel.json";
+  // The levels the scripts are written for, by their number in the campaign.
+  const auto numberOf = [](const std::string& level) {
+    const std::vector<std::string> levels = LevelList();
+    const auto at = std::find(levels.begin(), levels.end(), level);
+    return std::to_string(at - levels.begin());
+  };
+  const std::string town = numberOf("levels/TownStreets");
+  const std::string delivery = numberOf("levels/TownDelivery");
   // clang-format off
   return {
       {"LevelStart", "level_start.txt", {"--level", "TownDelivery"},
-       {MaxImpression(kMaxAppOpen, "APPOPEN"), Progression("Start", "Level2"),
-        After(Fb("StartLevel_2")), MaxImpression(kMaxBanner, "BANNER")},
-       {"StartLevel_2"}},
+       {MaxImpression(kMaxAppOpen, "APPOPEN"), Progression("Start", "Level" + delivery),
+        After(Fb("StartLevel_" + delivery)), MaxImpression(kMaxBanner, "BANNER")},
+       {"StartLevel_" + delivery}},
       {"LevelComplete", "level_complete.txt", {"--level", "TownStreets"},
-       {Progression("Start", "Level1"), After(Fb("StartLevel_1")),
-        Progression("Complete", "Level1"), After(Fb("CompleteLevel_1")),
+       {Progression("Start", "Level" + town), After(Fb("StartLevel_" + town)),
+        Progression("Complete", "Level" + town), After(Fb("CompleteLevel_" + town)),
         MaxImpression(kMaxMRec, "MREC")},
-       {"CompleteLevel_1"}},
+       {"CompleteLevel_" + town}},
       {"LevelFail", "level_fail.txt", {"--level", "TownStreets"},
-       {Progression("Start", "Level1"), After(Fb("StartLevel_1")),
-        Progression("Fail", "Level1"), After(Fb("FailLevel_1")), MaxImpression(kMaxMRec, "MREC"),
+       {Progression("Start", "Level" + town), After(Fb("StartLevel_" + town)),
+        Progression("Fail", "Level" + town), After(Fb("FailLevel_" + town)), MaxImpression(kMaxMRec, "MREC"),
         MaxImpression(kMaxInterstitial, "INTER"), Fb("Max_Interstitial_Show"),
         After(Ad("Show", "Interstitial", "Max", "Max_Interstitial"))},
-       {"FailLevel_1", "Max_Interstitial_Show"}},
+       {"FailLevel_" + town, "Max_Interstitial_Show"}},
       {"RewardKind1DoubleScore", "reward_double_score.txt", {"--level", "TownStreets"},
-       join({Fb("CompleteLevel_1")}, rewarded("Rewarded_DoubleScore_LevelComplete")),
+       join({Fb("CompleteLevel_" + town)}, rewarded("Rewarded_DoubleScore_LevelComplete")),
        {"Rewarded_DoubleScore_LevelComplete"}, 1},
       {"RewardKind2Fuel", "reward_fuel.txt", {"--level", "TownStreets", "--remote-config", fuel},
        rewarded("Get_Fuel_Rewarded_Watched"), {"Get_Fuel_Rewarded_Watched"}, 1},

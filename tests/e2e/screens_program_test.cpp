@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <set>
 
@@ -155,6 +156,25 @@ TEST_P(ScreenScripts, PassOffscreenAndWriteEveryPictureAtTheWindowsSize) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScreenScripts, ::testing::ValuesIn(kScripts),
                          [](const auto& info) { return FolderOf(info.param); });
+
+// One picture of each level of the list while driving, kept as <build>/screens/levels/<name>/.
+std::vector<PictureScript> EveryLevelDriving() {
+  static std::deque<std::string> folders;
+  std::vector<PictureScript> scripts;
+  const std::vector<std::string> levels = LevelList();
+  for (std::size_t n = 1; n < levels.size(); ++n) {
+    const std::string name = levels[n].substr(levels[n].rfind('/') + 1);
+    folders.push_back("levels/" + name);
+    scripts.push_back({"driving.txt", {"--level", name}, {"driving"}, folders.back().c_str()});
+  }
+  return scripts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ScreenScripts, ::testing::ValuesIn(EveryLevelDriving()),
+                         [](const auto& info) {
+                           const std::string folder = FolderOf(info.param);
+                           return folder.substr(folder.rfind('/') + 1);
+                         });
 
 TEST(ScreenshotOptions, AnOffscreenRunDrawsOnlyTheFramesItSavesAtItsIntervalAndAtTheEnd) {
   TempDir data;

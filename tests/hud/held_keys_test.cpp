@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/static_variables.h"
 #include "hud/hud_fixture.h"
+#include "levels/level_number.h"
 #include "missions/mission_collider.h"
 
 namespace roadcrew {
@@ -77,8 +78,10 @@ class HeldKeys : public test::HudTest, public ::testing::WithParamInterface<test
 
 TEST_P(HeldKeys, WHeldFromTheMenuMovesNothingThenDrivesThroughEveryGateToTheGarage) {
   SetPref(S::directGameplay, 1);
-  SetPref(S::numOfUnlockedLevels, 1);
-  SetPref(S::currentLevelPrefs, 1);
+  const int townStreets = test::LevelNumber("levels/TownStreets");
+  ASSERT_GT(townStreets, 0);
+  SetPref(S::numOfUnlockedLevels, townStreets);
+  SetPref(S::currentLevelPrefs, townStreets);
   SetPref(S::comingFromSpash, 1);
   SetPref(S::privacyPolicyShown, 1);
   LoadGameplay();

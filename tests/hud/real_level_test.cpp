@@ -10,6 +10,7 @@
 #include "core/static_variables.h"
 #include "hud/hud_fixture.h"
 #include "levels/autopilot_route.h"
+#include "levels/level_number.h"
 #include "missions/mission_collider.h"
 #include "platform/scenario/service.h"
 
@@ -38,7 +39,8 @@ class HudRealLevel : public test::HudTest {
 
 TEST_F(HudRealLevel,
        TheParkingLotDrivenToItsEndOpensTheLevelCompletePanelThreeAndAHalfSecondsLater) {
-  constexpr int kParkingLot = 4;
+  const int kParkingLot = test::LevelNumber("levels/ParkingLot");
+  ASSERT_GT(kParkingLot, 0);
   SetPref(S::directGameplay, 1);
   SetPref(S::numOfUnlockedLevels, kParkingLot);
   SetPref(S::currentLevelPrefs, kParkingLot);
@@ -66,10 +68,11 @@ TEST_F(HudRealLevel,
   EXPECT_NEAR(panelAt - completedAt, 3.5, 2 * kFrame);
   EXPECT_EQ(Pref(S::numOfUnlockedLevels), kParkingLot + 1);
   EXPECT_EQ(Pref(S::currentLevelPrefs), kParkingLot + 1);
+  const std::string level = "Level" + std::to_string(kParkingLot);
   EXPECT_THAT(AnalyticsEvents(),
-              Contains("gameanalytics progression status=Start progression01=Level4"));
+              Contains("gameanalytics progression status=Start progression01=" + level));
   EXPECT_THAT(AnalyticsEvents(),
-              Contains("gameanalytics progression status=Complete progression01=Level4"));
+              Contains("gameanalytics progression status=Complete progression01=" + level));
   EXPECT_FALSE(Shown("HUD/DriveCanvas"));
 }
 

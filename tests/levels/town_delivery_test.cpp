@@ -25,7 +25,7 @@
 namespace roadcrew {
 namespace {
 
-constexpr int kDeliveryLevel = 2;
+const int kDeliveryLevel = test::LevelNumber("levels/TownDelivery");
 
 class TownDelivery : public test::WorldTest {
  protected:

@@ -39,7 +39,7 @@ class TownStreets : public test::WorldTest {
  protected:
   /// After Next: the level opens straight into driving.
   void Open(bool withHud) {
-    OpenLevel(1, /*fromSplash=*/false);
+    OpenLevel("levels/TownStreets", /*fromSplash=*/false);
     if (withHud && !GameplayUIController::Instance()) {
       world().CreateGameObject("Hud")->AddComponent<GameplayUIController>();
     }
@@ -130,7 +130,9 @@ TEST_F(TownStreets, DrivingTheMainStreetToTheGarageShowsEveryTagsEffect) {
   EXPECT_EQ(EventCount("GameplayUIController.OnMissionComplete"), 1);
   EXPECT_EQ(LevelControl::checkpointCounter, 4);
   const int levels = GameManager::Instance()->PlayableLevels();
-  EXPECT_EQ(store().GetInt(S::numOfUnlockedLevels), levels > 1 ? 2 : 1) << "the next one unlocked";
+  const int number = LevelNumber("levels/TownStreets");
+  EXPECT_EQ(store().GetInt(S::numOfUnlockedLevels), number < levels ? number + 1 : 1)
+      << "the next one unlocked";
 }
 
 TEST_F(TownStreets, SteeringOffTheRoadIntoThePitFailsTheMission) {
@@ -219,7 +221,7 @@ TEST_F(TownStreets, ItsAutopilotRoutePlaysItToTheGarage) {
       MakePlaythrough(/*autopilot=*/true, std::nullopt, [] { return 0; }, error);
   ASSERT_TRUE(autopilot) << error;
   engine().AddService(autopilot.get());
-  OpenLevel(1, /*fromSplash=*/true);
+  OpenLevel("levels/TownStreets", /*fromSplash=*/true);
   RunUntil([&] { return autopilot->Result().finished; }, 300.0);
   engine().RemoveService(autopilot.get());
   ASSERT_TRUE(autopilot->Result().finished) << "the autopilot did not finish in time";

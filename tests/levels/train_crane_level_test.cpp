@@ -19,7 +19,7 @@
 namespace roadcrew {
 namespace {
 
-constexpr int kDryPort = 6;
+const int kDryPort = test::LevelNumber("levels/DryPort");
 constexpr const char* kCranePick = "HUD/ToolCanvas/CraneControls/PickDropButton";
 
 class DryPort : public test::WorldTest {

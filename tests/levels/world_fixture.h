@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "levels/level_number.h"
 #include "core/static_variables.h"
 #include "platform/audio/audio_service.h"
 #include "platform/input/input_service.h"
@@ -81,6 +82,14 @@ class WorldTest : public GameTest {
     store().SetInt(StaticVariables::comingFromSpash, fromSplash ? 1 : 0);
     store().SetInt(StaticVariables::privacyPolicyShown, 1);
     LoadScene("Gameplay");
+  }
+
+  /// The same for the level of that template ("levels/TownStreets"), wherever the campaign
+  /// places it.
+  void OpenLevel(const std::string& level, bool fromSplash) {
+    const int number = LevelNumber(level);
+    ASSERT_GT(number, 0) << level << " is not in the level list";
+    OpenLevel(number, fromSplash);
   }
 
   void Step(int frames = 1) {

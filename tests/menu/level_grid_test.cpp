@@ -8,6 +8,7 @@
 
 #include "core/game_manager.h"
 #include "core/level_control.h"
+#include "core/level_list.h"
 #include "core/level_progress.h"
 #include "core/static_variables.h"
 #include "menu/menu.h"
@@ -21,6 +22,13 @@ using S = StaticVariables;
 using test::GameTest;
 
 constexpr const char* kLevels = "MainMenu/UI/LevelSelectionPanel/Window/Levels/";
+
+// The name of level `number` of the campaign, as the content lists it.
+std::string LevelNamed(int number) {
+  rc::ContentLibrary library(std::filesystem::path(RC_SOURCE_DIR) / "content");
+  const LevelCount count = CountPlayableLevels(library);
+  return count.names.at(static_cast<std::size_t>(number - 1));
+}
 
 class LevelGrid : public GameTest {
  protected:
@@ -89,8 +97,8 @@ TEST_F(LevelGrid, NumbersPastNineHaveNoLeadingZeroAndAllOpenShowsNoBadge) {
 TEST_F(LevelGrid, TheFurthestLevelReachedUnlocksTheGridAfterTheKeysWrap) {
   rc::Prefs::SetInt(S::numOfUnlockedLevels, 1);
   rc::Prefs::SetInt(LevelProgress::highestLevelReached, 5);
-  rc::Prefs::SetInt(LevelProgress::StarsKey("TownStreets"), 3);
-  rc::Prefs::SetInt(LevelProgress::StarsKey("TownDelivery"), 1);
+  rc::Prefs::SetInt(LevelProgress::StarsKey(LevelNamed(1)), 3);
+  rc::Prefs::SetInt(LevelProgress::StarsKey(LevelNamed(2)), 1);
   OpenGrid();
   EXPECT_FALSE(Locked(5));
   EXPECT_TRUE(Locked(6));
@@ -168,7 +176,7 @@ TEST_F(MainMenuPanels, TheBackgroundIsTheCurrentLevelWithoutItsScript) {
   rc::Prefs::SetInt(S::numOfUnlockedLevels, 2);
   LoadScene("MainMenu");
   Frames(30);
-  rc::GameObject* level = world().Find("MainMenu/World/LevelParent/TownDelivery");
+  rc::GameObject* level = world().Find("MainMenu/World/LevelParent/" + LevelNamed(2));
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->GetComponent<LevelControl>(), nullptr);
   EXPECT_EQ(GameManager::Instance(), nullptr);
@@ -180,7 +188,8 @@ class MenuCamera : public GameTest {};
 TEST_F(MenuCamera, EachLegEasesInAndEndsExactlyOnItsMark) {
   LoadScene("MainMenu");
   Frames(1);  // the rig is set on the background level's start as the scene starts
-  auto* cam = world().Find("MainMenu/World/CameraRig/MenuCamera")->GetComponent<MainMenuCamMovement>();
+  auto* cam =
+      world().Find("MainMenu/World/CameraRig/MenuCamera")->GetComponent<MainMenuCamMovement>();
   ASSERT_NE(cam, nullptr);
   const glm::vec3 pos1 = cam->pos1->transform().Position();
   const glm::vec3 start = cam->transform().Position();

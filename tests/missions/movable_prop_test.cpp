@@ -13,7 +13,7 @@ class MovableProp : public test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    OpenLevel(1, /*fromSplash=*/false);
+    OpenLevel("levels/TownStreets", /*fromSplash=*/false);
     Run(1.5);
     ASSERT_NE(Player(), nullptr);
     mission_ = Player()->GetComponent<MissionCollider>();

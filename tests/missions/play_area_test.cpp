@@ -26,7 +26,7 @@ class PlayAreaLevel : public test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    OpenLevel(1, /*fromSplash=*/false);
+    OpenLevel("levels/TownStreets", /*fromSplash=*/false);
     Run(1.5);  // the car settles at the start
     ASSERT_NE(Player(), nullptr);
     start_ = Player()->transform().Position();

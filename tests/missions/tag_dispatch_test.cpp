@@ -68,7 +68,7 @@ class TagDispatch : public test::WorldTest, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    OpenLevel(1, /*fromSplash=*/false);
+    OpenLevel("levels/TownStreets", /*fromSplash=*/false);
     if (!GameplayUIController::Instance()) {
       world().CreateGameObject("Hud")->AddComponent<GameplayUIController>();
     }

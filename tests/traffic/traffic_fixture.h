@@ -27,7 +27,7 @@ class TrafficTest : public WorldTest {
     previousLogger_ = spdlog::default_logger();
     spdlog::set_default_logger(std::make_shared<spdlog::logger>(
         "traffic", std::make_shared<spdlog::sinks::ostream_sink_mt>(log_)));
-    OpenLevel(1, /*fromSplash=*/false);
+    OpenLevel("levels/TownStreets", /*fromSplash=*/false);
     Run(1.5);  // the vehicle settles and its mission collider finds it
     ASSERT_NE(Player(), nullptr);
   }
