@@ -130,7 +130,7 @@ TEST_F(TownStreets, DrivingTheMainStreetToTheGarageShowsEveryTagsEffect) {
   EXPECT_EQ(EventCount("GameplayUIController.OnMissionComplete"), 1);
   EXPECT_EQ(LevelControl::checkpointCounter, 4);
   const int levels = GameManager::Instance()->PlayableLevels();
-  const int number = LevelNumber("levels/TownStreets");
+  const int number = test::LevelNumber("levels/TownStreets");
   EXPECT_EQ(store().GetInt(S::numOfUnlockedLevels), number < levels ? number + 1 : 1)
       << "the next one unlocked";
 }

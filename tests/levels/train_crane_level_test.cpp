@@ -20,6 +20,7 @@ namespace roadcrew {
 namespace {
 
 const int kDryPort = test::LevelNumber("levels/DryPort");
+const int kRailYard = test::LevelNumber("levels/RailYard");
 constexpr const char* kCranePick = "HUD/ToolCanvas/CraneControls/PickDropButton";
 
 class DryPort : public test::WorldTest {
@@ -227,7 +228,7 @@ TEST_F(DryPort, TheDropWaitsInScaledTimeSoAPauseHoldsItBeforeTheMissionCompletes
 // In both places the magnet comes down on the middle of the car's roof, and the car comes to
 // rest on the middle of the wagon's deck, in line with the track.
 TEST_F(DryPort, TheMagnetMeetsTheRoofAndTheCarLandsInLineOnTheDeck) {
-  for (int level : {kDryPort, kDryPort + 1}) {
+  for (int level : {kDryPort, kRailYard}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     CraneAtWork(level);
     if (HasFatalFailure()) return;
