@@ -13,22 +13,15 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/game_services.h"
 #include "core/static_variables.h"
-#include "levels/autopilot_route.h"
-#include "platform/device/device.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/random.h"
-#include "platform/store/prefs.h"
 #include "platform/store/store.h"
-#include "platform/vehicle/vehicle_controller.h"
+#include "support/autopilot_run.h"
 
 namespace {
 
 using namespace roadcrew;
 using S = StaticVariables;
 
-constexpr double kFrame = 1.0 / 60.0;    // s, a headless frame
 constexpr double kMaxSimulated = 600.0;  // s
 
 struct Playthrough {
@@ -39,43 +32,19 @@ struct Playthrough {
 
 Playthrough PlayLevel(int level) {
   auto store = rc::Store::OpenInMemory();
-  rc::Prefs::Bind(store.get());
   store->SetInt(S::numOfUnlockedLevels, level);
   store->SetInt(S::currentLevelPrefs, level);
-  auto device = std::make_unique<rc::Device>();
-  rc::Device::Bind(device.get());
-  rc::Random::Seed(1);
-  const std::filesystem::path content = std::filesystem::path(RC_SOURCE_DIR) / "content";
-  auto engine = std::make_unique<rc::Engine>(content);
   const auto data =
       std::filesystem::temp_directory_path() / ("rc-autopilot-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(data);
-  GameServicesOptions options;
-  options.contentRoot = content;
-  options.dataFolder = data;
-  std::string error;
-  std::unique_ptr<GameServices> services = GameServices::Start(*engine, options, error);
-  if (!services) throw std::runtime_error(error);
-  if (engine->Scenes().LoadBuildList()) throw std::runtime_error("no build list");
-  std::unique_ptr<rc::ScenarioService> autopilot = MakePlaythrough(true, std::nullopt, {}, error);
-  engine->AddService(autopilot.get());
-  if (engine->Scenes().LoadSceneNow("boot")) throw std::runtime_error("no boot scene");
-
   Playthrough out;
-  while (!autopilot->Result().finished && out.simulated < kMaxSimulated) {
-    engine->RunFrame(kFrame);
-    out.simulated += kFrame;
+  {
+    bench::AutopilotRun run(*store, data);
+    out.simulated = run.Play(kMaxSimulated);
+    out.passed = run.Result().passed;
+    out.message = run.Result().finished ? run.Result().message : "did not finish";
   }
-  out.passed = autopilot->Result().passed;
-  out.message = autopilot->Result().finished ? autopilot->Result().message : "did not finish";
-  engine->RemoveService(autopilot.get());
-  autopilot.reset();
-  engine.reset();
-  services.reset();
   std::filesystem::remove_all(data);
-  rc::VehicleController::SetActivePlayerVehicle(nullptr);
-  rc::Prefs::Bind(nullptr);
-  rc::Device::Bind(nullptr);
   return out;
 }
 

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "support/gl_program.h"
+
 namespace bench {
 namespace {
 
@@ -54,23 +56,6 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; })";
 
-GLuint program(const char* vs, const char* fs) {
-  auto stage = [](GLenum type, const char* source) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    return s;
-  };
-  const GLuint p = glCreateProgram();
-  const GLuint v = stage(GL_VERTEX_SHADER, vs), f = stage(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  return p;
-}
-
 std::uint64_t key(rc::MeshId id) {
   return (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
 }
@@ -78,9 +63,9 @@ std::uint64_t key(rc::MeshId id) {
 }  // namespace
 
 BareFrame::BareFrame() {
-  meshProgram_ = program(kMeshVs, kMeshFs);
-  flatProgram_ = program(kFlatVs, kColorFs);
-  screenProgram_ = program(kScreenVs, kColorFs);
+  meshProgram_ = LinkProgram(kMeshVs, kMeshFs);
+  flatProgram_ = LinkProgram(kFlatVs, kColorFs);
+  screenProgram_ = LinkProgram(kScreenVs, kColorFs);
   viewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
   baseColor_ = glGetUniformLocation(meshProgram_, "uBaseColor");
   flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");

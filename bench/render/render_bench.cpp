@@ -25,6 +25,7 @@
 
 #include "platform/render/render_server.h"
 #include "platform/render/window.h"
+#include "support/gl_program.h"
 
 namespace {
 
@@ -141,23 +142,6 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; })";
 
-GLuint bareProgram(const char* vs, const char* fs) {
-  auto stage = [](GLenum type, const char* src) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    return s;
-  };
-  const GLuint p = glCreateProgram();
-  const GLuint v = stage(GL_VERTEX_SHADER, vs), f = stage(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  return p;
-}
-
 class BareScene {
  public:
   BareScene() {
@@ -207,8 +191,8 @@ class BareScene {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(8));
     glBindVertexArray(0);
-    meshProgram_ = bareProgram(kBareMeshVs, kBareMeshFs);
-    quadProgram_ = bareProgram(kBareQuadVs, kBareQuadFs);
+    meshProgram_ = bench::LinkProgram(kBareMeshVs, kBareMeshFs);
+    quadProgram_ = bench::LinkProgram(kBareQuadVs, kBareQuadFs);
   }
 
   ~BareScene() {

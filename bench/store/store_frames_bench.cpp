@@ -13,21 +13,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/game_services.h"
 #include "core/save_keeper.h"
-#include "levels/autopilot_route.h"
-#include "platform/device/device.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/random.h"
-#include "platform/store/prefs.h"
 #include "platform/store/store.h"
-#include "platform/vehicle/vehicle_controller.h"
+#include "support/autopilot_run.h"
 
 namespace {
 
 using namespace roadcrew;
 
-constexpr double kFrame = 1.0 / 60.0;    // s, a headless frame
 constexpr double kMaxSimulated = 600.0;  // s
 
 std::filesystem::path BenchFolder() {
@@ -50,40 +43,18 @@ StoreFrames PlayLevel(int level) {
   rc::StoreOpenResult opened = rc::Store::Open(folder / "store.db");
   if (!opened.store) throw std::runtime_error(opened.error);
   std::unique_ptr<rc::Store> store = std::move(opened.store);
-  rc::Prefs::Bind(store.get());
   {
     rc::StoreBatch together(*store);  // as --level N writes them
     store->SetInt("numOfUnlockedLevels", level);
     store->SetInt("currentLevelPrefs", level);
   }
-  auto device = std::make_unique<rc::Device>();
-  rc::Device::Bind(device.get());
-  rc::Random::Seed(1);
-  const std::filesystem::path content = std::filesystem::path(RC_SOURCE_DIR) / "content";
-  auto engine = std::make_unique<rc::Engine>(content);
-  GameServicesOptions options;
-  options.contentRoot = content;
-  options.dataFolder = folder;
-  std::string error;
-  std::unique_ptr<GameServices> services = GameServices::Start(*engine, options, error);
-  if (!services) throw std::runtime_error(error);
-  if (engine->Scenes().LoadBuildList()) throw std::runtime_error("no build list");
-  std::unique_ptr<rc::ScenarioService> autopilot = MakePlaythrough(true, std::nullopt, {}, error);
-  engine->AddService(autopilot.get());
-  if (engine->Scenes().LoadSceneNow("boot")) throw std::runtime_error("no boot scene");
-
-  for (double t = 0.0; !autopilot->Result().finished && t < kMaxSimulated; t += kFrame) {
-    engine->RunFrame(kFrame);
+  StoreFrames out;
+  {
+    bench::AutopilotRun run(*store, folder);
+    run.Play(kMaxSimulated);
+    out = {run.Services().Saving().LongestFrameMilliseconds(),
+           run.Services().Saving().FramesOverBudget(), run.Result().passed};
   }
-  StoreFrames out{services->Saving().LongestFrameMilliseconds(),
-                  services->Saving().FramesOverBudget(), autopilot->Result().passed};
-  engine->RemoveService(autopilot.get());
-  autopilot.reset();
-  engine.reset();
-  services.reset();
-  rc::VehicleController::SetActivePlayerVehicle(nullptr);
-  rc::Prefs::Bind(nullptr);
-  rc::Device::Bind(nullptr);
   store.reset();
   std::filesystem::remove_all(folder);
   return out;
