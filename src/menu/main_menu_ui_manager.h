@@ -9,6 +9,7 @@
 // The level templates are the gameplay scene's own list (GameManager.allLevels) unless the
 // scene sets its own, so a level is added in one place.
 
+#include <functional>
 #include <string>
 #include <vector>
 

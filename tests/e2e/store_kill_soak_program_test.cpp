@@ -34,7 +34,13 @@
 namespace roadcrew::test {
 namespace {
 
+// Under the sanitizers every round runs several times slower and the later levels of the
+// campaign are longer, so CI kills fewer times there to stay within a test's time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSoakCiKills = 10;
+#else
 constexpr int kSoakCiKills = 20;
+#endif
 constexpr int kSoakStartingCoins = 5000;
 constexpr int kSoakMostChanges = 40;  // the latest moment a kill is drawn at
 
