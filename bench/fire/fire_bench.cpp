@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -26,19 +24,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_services.h"
 #include "core/static_variables.h"
-#include "platform/device/device.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/random.h"
 #include "platform/object/world.h"
 #include "platform/physics/components.h"
 #include "platform/render/render_service.h"
-#include "platform/render/window.h"
-#include "platform/store/prefs.h"
 #include "platform/store/store.h"
-#include "platform/ui/ui_service.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "support/offscreen_gameplay.h"
 #include "vehicles/fire_spot.h"
 #include "vehicles/fire_truck_controller.h"
 
@@ -48,7 +41,6 @@ using namespace roadcrew;
 using S = StaticVariables;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 400;  // shaders built, the loading screen gone
 constexpr int kGrowFrames = 300;    // 5 s: the smoke, the longest-lived, at its full number
 constexpr int kTimedFrames = 60;
@@ -93,47 +85,18 @@ void BM_WaterJetAndFires(benchmark::State& state) {
     return;
   }
   auto store = rc::Store::OpenInMemory();
-  rc::Prefs::Bind(store.get());
   store->SetInt(S::directGameplay, 1);
   store->SetInt(S::numOfUnlockedLevels, level);
   store->SetInt(S::currentLevelPrefs, level);
   store->SetInt(S::comingFromSpash, 0);
   store->SetInt(S::privacyPolicyShown, 1);
-  rc::Device device;
-  rc::Device::Bind(&device);
-  rc::Random::Seed(1);
-
-  rc::WindowOptions windowOptions;
-  windowOptions.title = "Roadcrew fire bench";
-  windowOptions.offscreen = true;
-  windowOptions.vsync = false;
-  auto window = rc::Window::open(windowOptions);
-  if (!window) {
-    state.SkipWithError(window.error().c_str());
-    return;
-  }
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("rc-fire-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(data);
   {
-    auto enginePtr = std::make_unique<rc::Engine>(content);
-    rc::Engine& engine = *enginePtr;
-    GameServicesOptions options;
-    options.window = window->get();
-    options.contentRoot = content;
-    options.dataFolder = data;
-    options.cacheFolder = data / "cache";
-    std::string error;
-    auto services = GameServices::Start(engine, options, error);
-    if (!services || engine.Scenes().LoadBuildList() || engine.Scenes().LoadSceneNow("Gameplay")) {
-      state.SkipWithError(("cannot start the gameplay scene: " + error).c_str());
+    bench::OffscreenGameplay game(*store, "fire-bench");
+    if (!game.Error().empty()) {
+      state.SkipWithError(game.Error().c_str());
       return;
     }
-    services->Ui().SetScreenSize((*window)->drawableSize());
-    auto frame = [&] {
-      engine.RunFrame(kFrame);
-      services->Render().Present();
-    };
+    auto frame = [&] { game.Frame(); };
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
     const auto nozzles = rc::FindObjectsOfType<FireTruckController>(/*includeInactive=*/true);
     if (nozzles.empty()) {
@@ -171,12 +134,7 @@ void BM_WaterJetAndFires(benchmark::State& state) {
     state.counters["without_ms"] = Median(without);
     state.counters["cost_ms"] = Median(with) - Median(without);
     state.counters["ratio"] = Median(with) / Median(without);
-    enginePtr.reset();  // the world goes first, while its services still exist
-    services.reset();
   }
-  std::filesystem::remove_all(data);
-  rc::Prefs::Bind(nullptr);
-  rc::Device::Bind(nullptr);
 }
 BENCHMARK(BM_WaterJetAndFires)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -48,12 +48,14 @@ class BareFrame {
   GLint viewProj_ = -1, baseColor_ = -1, flatViewProj_ = -1, screenSize_ = -1;
 };
 
-/// Forwards every call to the real backend and gives the bare frame a copy of
-/// each mesh uploaded, so both draw the very same geometry.
+/// Forwards every call to the real backend and gives its bare frame a copy of
+/// each mesh uploaded, so both draw the very same geometry. Made once the
+/// window's GL context is current; the bare frame lives as long as it does.
 class RecordingBackend final : public rc::RenderBackend {
  public:
-  RecordingBackend(std::unique_ptr<rc::RenderBackend> inner, BareFrame& bare)
-      : inner_(std::move(inner)), bare_(bare) {}
+  explicit RecordingBackend(std::unique_ptr<rc::RenderBackend> inner) : inner_(std::move(inner)) {}
+
+  BareFrame& bare() { return bare_; }
 
   const char* name() const override { return inner_->name(); }
   void uploadMesh(rc::MeshId id, const rc::MeshData& mesh) override {
@@ -76,7 +78,7 @@ class RecordingBackend final : public rc::RenderBackend {
 
  private:
   std::unique_ptr<rc::RenderBackend> inner_;
-  BareFrame& bare_;
+  BareFrame bare_;
 };
 
 }  // namespace bench

@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,19 +25,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_services.h"
 #include "bare_frame.h"
 #include "core/static_variables.h"
-#include "platform/device/device.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/random.h"
 #include "platform/input/input_service.h"
 #include "platform/render/render_server.h"
 #include "platform/render/render_service.h"
-#include "platform/render/window.h"
-#include "platform/store/prefs.h"
 #include "platform/store/store.h"
-#include "platform/ui/ui_service.h"
+#include "support/offscreen_gameplay.h"
 
 namespace {
 
@@ -46,7 +40,6 @@ using namespace roadcrew;
 using S = StaticVariables;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 400;  // shaders built, the loading screen gone, under way
 // The two programs take turns in blocks of frames; a block's first frame,
 // which finishes the other program's last one, is not counted.
@@ -80,7 +73,6 @@ void RunBlock(Frame&& frame, Spread& into) {
 
 void BM_GameplayFrameOffscreen(benchmark::State& state) {
   auto store = rc::Store::OpenInMemory();
-  rc::Prefs::Bind(store.get());
   // Straight into driving: the direct flow after a first level was started.
   store->SetInt(S::directGameplay, 1);
   store->SetInt(S::numOfUnlockedLevels, 1);
@@ -88,49 +80,23 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
   store->SetInt(S::privacyPolicyShown, 1);
   // The player's graphics setting, which the settings manager applies at start.
   store->SetInt(S::graphicsSettings, static_cast<int>(state.range(0)));
-  rc::Device device;
-  rc::Device::Bind(&device);
-  rc::Random::Seed(1);
-
-  rc::WindowOptions windowOptions;
-  windowOptions.title = "Roadcrew bench";
-  windowOptions.offscreen = true;
-  windowOptions.vsync = false;
-  auto window = rc::Window::open(windowOptions);
-  if (!window) {
-    state.SkipWithError(window.error().c_str());
-    return;
-  }
-  const std::filesystem::path content = std::filesystem::path(RC_SOURCE_DIR) / "content";
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("rc-frame-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(data);
   {
-    auto bare = std::make_unique<bench::BareFrame>();
-    auto enginePtr = std::make_unique<rc::Engine>(content);
-    rc::Engine& engine = *enginePtr;
-    GameServicesOptions options;
-    options.window = window->get();
-    options.contentRoot = content;
-    options.dataFolder = data;
-    options.cacheFolder = data / "cache";
-    options.wrapRenderBackend = [&bare](std::unique_ptr<rc::RenderBackend> gl) {
-      return std::make_unique<bench::RecordingBackend>(std::move(gl), *bare);
-    };
-    std::string error;
-    auto services = GameServices::Start(engine, options, error);
-    if (!services || engine.Scenes().LoadBuildList() || engine.Scenes().LoadSceneNow("Gameplay")) {
-      state.SkipWithError(("cannot start the gameplay scene: " + error).c_str());
+    bench::BareFrame* bare = nullptr;  // made with the render backend, in the window's context
+    bench::OffscreenGameplay session(
+        *store, "frame-bench", [&bare](std::unique_ptr<rc::RenderBackend> gl) {
+          auto recording = std::make_unique<bench::RecordingBackend>(std::move(gl));
+          bare = &recording->bare();
+          return recording;
+        });
+    if (!session.Error().empty() || !bare) {
+      state.SkipWithError(session.Error().empty() ? "no GL backend to record"
+                                                  : session.Error().c_str());
       return;
     }
-    services->Ui().SetScreenSize((*window)->drawableSize());
     // The program's own frame: the swap of the frame before and the wait for
     // it happen inside the next frame, so the CPU runs one frame while the
     // driver draws the one before.
-    auto gameFrame = [&] {
-      engine.RunFrame(kFrame);
-      services->Render().Present();
-    };
+    auto gameFrame = [&] { session.Frame(); };
     // The bare program paced the same way: it waits for its previous frame,
     // draws this one and lets it go.
     GLsync bareDone = nullptr;
@@ -139,13 +105,13 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
         glClientWaitSync(bareDone, GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000);
         glDeleteSync(bareDone);
       }
-      bare->draw(services->Render().Server().lastPlan());
+      bare->draw(session.Services().Render().Server().lastPlan());
       bareDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
       glFlush();
-      (*window)->swap();
+      session.Window().swap();
     };
     for (int i = 0; i < kWarmUpFrames; ++i) gameFrame();
-    services->Input().Inject(rc::InputEvent::KeyDown(rc::Key::W));
+    session.Services().Input().Inject(rc::InputEvent::KeyDown(rc::Key::W));
 
     Spread game, plain;
     for (auto _ : state) {
@@ -155,7 +121,7 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
       }
     }
     if (bareDone) glDeleteSync(bareDone);
-    const rc::FrameStats& stats = services->Render().Stats();
+    const rc::FrameStats& stats = session.Services().Render().Stats();
     state.counters["median_ms"] = game.At(0.5);
     state.counters["p99_ms"] = game.At(0.99);
     state.counters["bare_median_ms"] = plain.At(0.5);
@@ -163,13 +129,7 @@ void BM_GameplayFrameOffscreen(benchmark::State& state) {
     state.counters["ratio"] = game.At(0.5) / plain.At(0.5);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
-    enginePtr.reset();  // the world goes first, while its services still exist
-    services.reset();
-    bare.reset();
   }
-  std::filesystem::remove_all(data);
-  rc::Prefs::Bind(nullptr);
-  rc::Device::Bind(nullptr);
 }
 BENCHMARK(BM_GameplayFrameOffscreen)
     ->ArgName("quality")
