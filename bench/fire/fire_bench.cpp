@@ -17,13 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/level_list.h"
 #include "core/static_variables.h"
 #include "platform/engine/engine.h"
 #include "platform/object/world.h"
@@ -50,18 +47,8 @@ const glm::vec3 kAtTheFire{2.5f, 0.7f, 61.0f};  // m: where the truck stops at t
 constexpr float kOntoTheCar = -20.0f;           // degrees: the nozzle turned onto the car
 
 int LevelNumber(const std::filesystem::path& content) {
-  std::ifstream in(content / "gameplay/world.json");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t at = text.find("\"allLevels\"");
-  const size_t open = at == std::string::npos ? at : text.find('[', at);
-  const size_t close = open == std::string::npos ? open : text.find(']', open);
-  if (close == std::string::npos) return -1;
-  const nlohmann::json levels =
-      nlohmann::json::parse(text.substr(open, close - open + 1), nullptr, false);
-  for (size_t i = 0; levels.is_array() && i < levels.size(); ++i) {
-    if (levels[i] == kLevel) return static_cast<int>(i);
-  }
-  return -1;
+  rc::ContentLibrary library(content);
+  return FindLevelByName(CountPlayableLevels(library), LevelName(kLevel)).value_or(-1);
 }
 
 double Median(std::vector<double> ms) {
