@@ -22,9 +22,13 @@
 //                                  keys and pads, and so the autopilot) and the root of its
 //                                  controls' UI template; vehicles/vehicles.h says how to add a
 //                                  tool, step by step, the tow truck as the worked example
+//   AimGuide                       while a tool aims: the camera beside the tool and its target,
+//                                  the controls' hint on the install's first aim, and the
+//                                  ray's end read as short, long, left, right or on target
 //
 // core/ includes no other game folder (the build checks it); the HUD is reached through Hud.
 
+#include "core/aim_guide.h"
 #include "core/car_components.h"
 #include "core/coin_balance.h"
 #include "core/game_flow.h"

@@ -21,6 +21,8 @@ struct StaticVariables {
   static constexpr const char* fuelQuantity = "fuelQuantity";
   static constexpr const char* lifterUpHandShown = "lifterUpHandShown";
   static constexpr const char* lifterDownHandShown = "lifterDownHandShown";
+  /// Followed by the name of a tool's controls: its aiming hint was shown.
+  static constexpr const char* aimHintShownPrefix = "aimHintShown.";
   static constexpr const char* getStartTime = "getStartTime";
   static constexpr const char* startTimePref = "startTime";
   static constexpr const char* targetTimePref = "targetTime";

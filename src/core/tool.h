@@ -5,8 +5,11 @@
 // content/ui/tools/) on the HUD's tool layer, hidden, and binds them to the
 // vehicle's tool-input record (ToolInputs, on the vehicle's root). The tool
 // then reads only that record, in LateUpdate, and shows and hides its
-// controls' widgets as its steps go. The controls go when the tool does.
+// controls' widgets as its steps go. A tool that aims reports each frame of
+// its aim (ShowAim), and the player gets the aiming view, the first-time hint
+// and the ray's reading (AimGuide). The controls go when the tool does.
 
+#include "core/aim_guide.h"
 #include "core/mission_context.h"
 #include "core/tool_controls.h"
 #include "core/tool_inputs.h"
@@ -32,6 +35,10 @@ class Tool : public rc::Behaviour, public MissionContextUser {
  protected:
   /// Called once the context is handed and the controls are made.
   virtual void OnToolReady() {}
+  /// Each frame the tool aims: this frame's aim. The camera goes back behind the vehicle
+  /// once a frame passes without it; EndAim takes the hint and the reading away.
+  void ShowAim(const AimShot& shot) { aimGuide_.Show(shot, Controls(), Context()); }
+  void EndAim() { aimGuide_.Hide(Controls()); }
 
  private:
   void MakeControls(MissionContext& context);
@@ -39,6 +46,7 @@ class Tool : public rc::Behaviour, public MissionContextUser {
   rc::Ref<ToolInputs> inputs_;
   rc::Ref<ToolControls> controls_;
   rc::Ref<MissionContext> context_;
+  AimGuide aimGuide_;
 };
 
 }  // namespace roadcrew

@@ -101,7 +101,9 @@ void ToolControls::Describe(rc::TypeBuilder<ToolControls>& t) {
       .Field("liftUpButton", &C::liftUpButton)
       .Field("liftDownButton", &C::liftDownButton)
       .Field("handbrakeButton", &C::handbrakeButton)
-      .Field("throttleSlider", &C::throttleSlider);
+      .Field("throttleSlider", &C::throttleSlider)
+      .Field("aimHint", &C::aimHint)
+      .Field("aimReading", &C::aimReading);
 }
 RC_REGISTER_COMPONENT(ToolControls)
 

@@ -8,7 +8,8 @@
 // (SetActive); a hidden widget asks for nothing, a hidden joystick lets go of
 // its finger and comes back centred, and the pick/drop button hides itself
 // when pressed. The keys and pads that stand for a widget work only while it
-// shows.
+// shows. A tool that aims may also name the one-line hint of its controls and the
+// label that reads its ray's end (AimGuide shows both).
 //
 // HeldButton: a button held while any finger is down on it.
 
@@ -51,6 +52,10 @@ class ToolControls : public rc::Behaviour {
   rc::Ref<HeldButton> liftDownButton;
   rc::Ref<HeldButton> handbrakeButton;
   rc::Ref<rc::Slider> throttleSlider;
+  /// A one-line hint naming the aiming controls, shown on the tool's first aim.
+  rc::Ref<rc::GameObject> aimHint;
+  /// The label over the aiming ray's end: short, long or on target.
+  rc::Ref<rc::Text> aimReading;
 
   void OnEnable() override;
   void Start() override;

@@ -1,6 +1,9 @@
 #include "vehicles/fire_spot.h"
 
 #include <cmath>
+#include <limits>
+
+#include <glm/glm.hpp>
 
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_component.h"
@@ -12,6 +15,26 @@ namespace {
 // A douse shows as steam for this long after the flames last sank.
 constexpr float kSizzleSeconds = 0.4f;
 }  // namespace
+
+const FireSpot* FireSpot::NearestBurning(const glm::vec3& from) {
+  const FireSpot* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const FireSpot* spot : enabled_) {
+    if (!spot->Burning()) continue;
+    const glm::vec3 at = spot->transform().Position();
+    const float d = glm::length(glm::vec2(at.x - from.x, at.z - from.z));
+    if (d < best) best = d, nearest = spot;
+  }
+  return nearest;
+}
+
+void FireSpot::OnEnable() {
+  enabled_.push_back(this);
+}
+
+void FireSpot::OnDisable() {
+  std::erase(enabled_, this);
+}
 
 void FireSpot::Start() {
   if (flames) lastHeight_ = flames->transform().LocalPosition().y;

@@ -6,6 +6,9 @@
 // firelight; while they sink in the water, and for `steamSeconds` after they
 // go out, steam rises from the spot.
 
+#include <vector>
+
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/scene/component_registry.h"
@@ -24,17 +27,25 @@ class FireSpot : public rc::Behaviour {
   float glowIntensity = 1.4f;
   float steamSeconds = 6.0f;  ///< s the spot steams on once the flames are out
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
 
   bool Burning() const { return flames && flames->activeSelf(); }
   bool Steaming() const { return steaming_; }
+  /// Burning and sinking in the water: the water is on it.
+  bool Doused() const { return Burning() && steaming_; }
+
+  /// The burning fire nearest `from` across the ground, or null when all are out.
+  static const FireSpot* NearestBurning(const glm::vec3& from);
 
  private:
   void Flicker();
   void SetGlow(float intensity);
   void SetSteaming(bool on);
 
+  static inline std::vector<const FireSpot*> enabled_;  // every spot, for NearestBurning
   float lastHeight_ = 0.0f;
   bool wasBurning_ = true;
   float steamLeft_ = 0.0f;  ///< s

@@ -38,17 +38,6 @@ float TurnDegrees(glm::vec2 from, glm::vec2 to) {
   return glm::degrees(std::atan2(cross, glm::dot(from, to)));
 }
 
-const FireSpot* NearestBurning(glm::vec3 from) {
-  const FireSpot* nearest = nullptr;
-  float best = std::numeric_limits<float>::max();
-  for (const FireSpot* spot : rc::FindObjectsOfType<FireSpot>()) {
-    if (!spot->Burning()) continue;
-    const float d = glm::distance(Flat(spot->transform().Position()), Flat(from));
-    if (d < best) best = d, nearest = spot;
-  }
-  return nearest;
-}
-
 class FireAim : public rc::ScenarioAction {
  public:
   explicit FireAim(const rc::ScriptStep& step)
@@ -63,8 +52,8 @@ class FireAim : public rc::ScenarioAction {
     const auto* nozzle =
         player ? player->GetComponentInChildren<FireTruckController>(true) : nullptr;
     const auto* jet = player ? player->GetComponentInChildren<WaterJet>(true) : nullptr;
-    const bool out =
-        until_.empty() ? (jet && !NearestBurning(jet->LandingPoint())) : context.TakeEvent(until_);
+    const bool out = until_.empty() ? (jet && !FireSpot::NearestBurning(jet->LandingPoint()))
+                                    : context.TakeEvent(until_);
     if (out) {
       if (stick) context.ReleasePointer(*stick);
       return rc::ActionStatus::Done;
@@ -83,7 +72,7 @@ class FireAim : public rc::ScenarioAction {
   // water falls short of it.
   static glm::vec2 Steer(const FireTruckController& nozzle, const WaterJet& jet) {
     const glm::vec3 landing = jet.LandingPoint();
-    const FireSpot* fire = NearestBurning(landing);
+    const FireSpot* fire = FireSpot::NearestBurning(landing);
     if (!fire || !nozzle.rotatingObj || !jet.gameObject().activeInHierarchy()) return {0, 0};
     const glm::vec3 target = fire->transform().Position();
     const glm::vec3 mount = nozzle.rotatingObj->transform().Position();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/tool_controls.h"
 #include "platform/time/clock.h"
+#include "vehicles/fire_spot.h"
 #include "vehicles/fire_truck_water_trigger.h"
+#include "vehicles/water_jet.h"
 
 namespace roadcrew {
 
@@ -14,6 +17,21 @@ void FireTruckController::OnToolReady() {
 void FireTruckController::LateUpdate() {
   RotateNozzle();
   MoveNozzle();
+  GuideTheAim();
+}
+
+// While the water runs and the nozzle's joystick shows, the aim is read against the fire
+// nearest where the water lands.
+void FireTruckController::GuideTheAim() {
+  const bool aiming = water && water->activeInHierarchy() && Controls() && Controls()->OffersAim();
+  const auto* jet = aiming ? water->GetComponent<WaterJet>() : nullptr;
+  const FireSpot* fire = jet ? FireSpot::NearestBurning(jet->LandingPoint()) : nullptr;
+  if (!fire) {
+    EndAim();
+    return;
+  }
+  const glm::vec3 base = rotatingObj ? rotatingObj->transform().Position() : transform().Position();
+  ShowAim({base, jet->LandingPoint(), fire->transform().Position(), fire->Doused()});
 }
 
 glm::vec2 FireTruckController::Aim() const {

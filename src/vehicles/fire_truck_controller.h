@@ -46,6 +46,7 @@ class FireTruckController : public Tool {
   void LateUpdate() override;
   void RotateNozzle();
   void MoveNozzle();
+  void GuideTheAim();
 
   /// The water volume's trigger, or null.
   FireTruckWaterTrigger* WaterTrigger() const;

@@ -117,7 +117,15 @@ void MobileCraneController::CastRay() {
   const bool found = rc::Physics::Raycast(origin.Position(), origin.Forward(), hit, raycastDistance,
                                           layerMask.value);
   const bool aiming = giveInput && circleInstance && circleInstance->activeSelf();
-  ShowTheAim(aiming, found ? hit.point : origin.Position() + origin.Forward() * raycastDistance);
+  const glm::vec3 end = found ? hit.point : origin.Position() + origin.Forward() * raycastDistance;
+  ShowTheAim(aiming, end);
+  if (aiming) {
+    const glm::vec3 base = rotatingObj ? T(rotatingObj).Position() : origin.Position();
+    // Armed means the ray has found what this step aims at (the car, then the wagon).
+    ShowAim({base, end, AimTarget(), armed_ != Armed::None});
+  } else {
+    EndAim();
+  }
   if (!found) return;
   if (hit.collider && hit.collider->CompareTag(kCargoCarTag) && !isHitWithAccidentedCar) {
     isHitWithAccidentedCar = true;

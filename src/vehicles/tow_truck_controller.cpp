@@ -115,8 +115,14 @@ void TowTruckController::CastRay() {
   const bool hitSomething = rc::Physics::Raycast(origin.Position(), origin.Forward(), hit,
                                                  raycastDistance, layerMask.value);
   const bool aiming = circleInstance && circleInstance->activeSelf();
-  ShowTheAim(aiming,
-             hitSomething ? hit.point : origin.Position() + origin.Forward() * raycastDistance);
+  const glm::vec3 end =
+      hitSomething ? hit.point : origin.Position() + origin.Forward() * raycastDistance;
+  ShowTheAim(aiming, end);
+  if (aiming) {
+    const glm::vec3 base = rotatingObj ? T(rotatingObj).Position() : origin.Position();
+    const bool onWreck = hitSomething && hit.collider && hit.collider->CompareTag(kAccidentCarTag);
+    ShowAim({base, end, accCarCenterPoint, onWreck || isHitWithAccidentedCar});
+  }
   if (!hitSomething || isHitWithAccidentedCar) return;
   if (hit.collider && hit.collider->CompareTag(kAccidentCarTag)) {
     isHitWithAccidentedCar = true;
@@ -181,6 +187,7 @@ void TowTruckController::SetJawAnimator(bool enabled) {
 rc::Sequence TowTruckController::PickCar() {
   giveInput = false;
   if (circleInstance) circleInstance->SetActive(false);
+  EndAim();
   rc::Transform& forks = T(forksParent);
   rc::Transform& boom = T(rotatingObj);
   rc::Transform& carrier = T(movingObjParentForLerp);

@@ -39,9 +39,12 @@
 //      (one frame per press), liftUp / liftDown and handbrake (held), throttle (the slider,
 //      0..1). It shows and hides the widgets of Controls(). OnToolReady() takes what it needs
 //      from Context() (the level and its records such as AccidentCar, the driving canvas, the
-//      HUD's operations), never a singleton.
+//      HUD's operations), never a singleton. Each frame it aims it calls ShowAim (where it
+//      aims from, where its ray ends, what it aims at, whether it is on it) and EndAim when
+//      it stops: the player gets the side-by-side aiming view, the first-time hint and the
+//      reading at the ray's end (core/aim_guide.h).
 //   2. Its on-screen controls, a UI template whose root carries ToolControls naming its
-//      joystick, pick/drop button, HeldButtons and throttle slider
+//      joystick, pick/drop button, HeldButtons, throttle slider, aiming hint and reading
 //      [content/ui/tools/TowTruckControls.json]. The tool's `controls` field names it; Tool
 //      makes them, hidden, on the HUD's tool canvas and binds them to the vehicle's record.
 //   3. Its part on the vehicle template [content/vehicles/parts/TowRig.json], added in

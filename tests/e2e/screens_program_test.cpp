@@ -45,7 +45,7 @@ const PictureScript kScripts[] = {
     {"first_level.txt", {"--level", "TownStreets"},
      {"privacy_notice", "menu", "driving", "pause_page", "settings_page", "level_failed"}},
     {"level_complete.txt", {"--level", "TownStreets"}, {"level_complete_counting", "level_complete"}},
-    {"tow_truck.txt", {"--level", "TownDelivery"}, {"delivery_menu", "tow_aim", "tow_hook", "delivery_complete"}},
+    {"tow_truck.txt", {"--level", "TownDelivery"}, {"delivery_menu", "tow_aiming", "tow_aim", "tow_hook", "delivery_complete"}},
     {"train_crane.txt", {"--level", "DryPort"},
      {"train_menu", "train_throttle", "crane_aim", "crane_magnet", "crane_wagon"}},
     {"fire_truck.txt", {"--level", "TownJunctionFire"},

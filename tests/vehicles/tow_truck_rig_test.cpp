@@ -8,14 +8,18 @@
 
 #include <cmath>
 
+#include "core/aim_guide.h"
 #include "core/mission_context.h"
+#include "core/static_variables.h"
 #include "core/tool_inputs.h"
 #include "levels/world_fixture.h"
 #include "missions/mission_collider.h"
 #include "platform/physics/physics_service.h"
+#include "platform/render/camera_component.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/template.h"
 #include "platform/ui/slider.h"
+#include "platform/vehicle/driving_camera.h"
 #include "vehicles/rig_math.h"
 #include "vehicles/tow_truck_controller.h"
 
@@ -228,6 +232,80 @@ TEST_F(TowRig, TheKeysFindTheWreckAndEPicksItOnlyOnceArmed) {
   EXPECT_FALSE(PickButtonShown()) << "pressed once, gone";
   ASSERT_TRUE(RunUntilEvent(TowTruckController::OnAccidentedCarPicked.Name(), 10.0));
   ExpectHangingBehind();
+}
+
+// What the player is shown while aiming: the camera frames the boom and the wreck side by
+// side, the hint names the controls on the install's first aim only, and the label at the
+// ray's end reads short while the ray falls before the wreck and on target once it is on it.
+TEST_F(TowRig, AimingShowsTheSideViewTheFirstTimeHintAndTheRaysReading) {
+  rc::GameObject* eye = world().CreateGameObject("DriveCamera");
+  eye->AddComponent<rc::Camera>();
+  auto* camera = eye->AddComponent<rc::DrivingCamera>();
+  camera->SetTarget(truck_);
+  context_->driveCamera = eye;
+  PlaceWreck({0.0f, 0.0f, -8.5f});
+  rc::Transform& controls = *canvas_->transform().Find("TowTruckControls");
+  rc::GameObject& hint = controls.Find("AimHint")->gameObject();
+  rc::GameObject& readingLabel = controls.Find("AimReading")->gameObject();
+  auto* reading = readingLabel.GetComponent<rc::Text>();
+  ASSERT_NE(reading, nullptr);
+  EXPECT_FALSE(hint.activeInHierarchy()) << "no hint before the tool aims";
+
+  StartAiming();
+  Step();
+  EXPECT_TRUE(camera->FramingSideBySide());
+  EXPECT_TRUE(hint.activeInHierarchy());
+  EXPECT_EQ(store().GetInt(AimGuide::HintShownKey("TowTruckControls")), 1);
+  ASSERT_TRUE(readingLabel.activeInHierarchy());
+  EXPECT_EQ(reading->text, "SHORT") << "the folded shaft's ray lands before the wreck";
+
+  Press(Key::I);
+  ASSERT_TRUE(RunUntil([&] { return PickButtonShown(); }, 30.0));
+  Release(Key::I);
+  Step();
+  EXPECT_EQ(reading->text, "ON TARGET");
+  Run(AimGuide::kHintSeconds);
+  EXPECT_FALSE(hint.activeInHierarchy()) << "the hint goes after a few seconds";
+
+  rc::UiService::Current()->Click(kPickButton);
+  Run(1.0);
+  EXPECT_FALSE(camera->FramingSideBySide()) << "picked, the camera goes back behind the truck";
+  EXPECT_FALSE(readingLabel.activeInHierarchy());
+
+  // A second aim on the same install shows no hint.
+  rig_->awaitingPick = false;
+  rig_->giveInput = true;
+  StartAiming();
+  Step();
+  EXPECT_TRUE(camera->FramingSideBySide());
+  EXPECT_FALSE(hint.activeInHierarchy());
+}
+
+// Seen from the tool across the ground, nearer than the target is short and farther long,
+// whatever the heights; a miss more to one side than in reach is left or right as the view
+// sees it; touching the target is on target wherever the ray ends.
+TEST(AimReadingTest, ReadsTheRaysEndAgainstTheTargetAsTheViewSeesIt) {
+  const glm::vec3 base(0.0f, 2.0f, 0.0f);
+  const glm::vec3 target(0.0f, 0.5f, 6.0f);
+  const glm::vec3 right(1.0f, 0.0f, 0.0f);  // a view looking along +z
+  const struct {
+    const char* what;
+    glm::vec3 end;
+    bool onTarget;
+    glm::vec3 viewRight;
+    AimReading expected;
+  } cases[] = {
+      {"before it", {0.0f, 0.0f, 3.0f}, false, right, AimReading::Short},
+      {"past it", {0.0f, 0.0f, 9.0f}, false, right, AimReading::Long},
+      {"high up, still before it", {0.5f, 5.0f, 2.0f}, false, right, AimReading::Short},
+      {"beside it on the right", {3.0f, 0.0f, 6.0f}, false, right, AimReading::Right},
+      {"beside it on the left", {-3.0f, 0.0f, 5.5f}, false, right, AimReading::Left},
+      {"the same miss seen from across", {3.0f, 0.0f, 6.0f}, false, -right, AimReading::Left},
+      {"touching it", {0.0f, 0.0f, 3.0f}, true, right, AimReading::OnTarget},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadAim(base, c.end, target, c.onTarget, c.viewRight), c.expected) << c.what;
+  }
 }
 
 // The wreck stands where a level leaves it relative to a tow truck stopped in its pick

@@ -1,6 +1,9 @@
 #include "platform/vehicle/driving_camera.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/vehicle/chase_view.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -21,6 +24,13 @@ float DeltaAngle(float a, float b) {
   if (d < -180.0f) d += 360.0f;
   return d;
 }
+
+// The side view stands this far from the middle of the pair, plus this much per metre
+// between them, so that a 60° view shows both with room around them; it is raised by this
+// share of its distance.
+constexpr float kSideViewDistance = 5.0f;
+constexpr float kSideViewDistancePerMetre = 0.9f;
+constexpr float kSideViewRise = 0.55f;
 
 }  // namespace
 
@@ -77,8 +87,64 @@ void DrivingCamera::Snap() {
   Place(DesiredPosition(heading_, f), heading_, pitch_);
 }
 
+void DrivingCamera::FrameSideBySide(const glm::vec3& a, const glm::vec3& b) {
+  requested_ = Pair{a, b};
+}
+
+glm::vec3 DrivingCamera::SideBySidePosition(const glm::vec3& a, const glm::vec3& b) const {
+  const glm::vec3 middle = (a + b) * 0.5f;
+  const glm::vec3 span(b.x - a.x, 0.0f, b.z - a.z);
+  const float length = glm::length(span);
+  glm::vec3 away = transform().Position() - middle;
+  away.y = 0.0f;
+  if (glm::length(away) < 1e-3f) away = glm::vec3(0, 0, -1);
+  // Beside the line, on the side the camera already looks from, so it never swings across.
+  glm::vec3 side = length > 1e-3f ? glm::cross(glm::vec3(0, 1, 0), span / length) : away;
+  side = glm::normalize(side);
+  if (glm::dot(side, away) < 0.0f) side = -side;
+  const float distance = kSideViewDistance + kSideViewDistancePerMetre * length;
+  return middle + side * distance + glm::vec3(0.0f, kSideViewRise * distance, 0.0f);
+}
+
+void DrivingCamera::FollowSideBySide(float dt) {
+  const glm::vec3 middle = (sideBySide_->a + sideBySide_->b) * 0.5f;
+  const glm::vec3 here = transform().Position();
+  const glm::vec3 there = SideBySidePosition(sideBySide_->a, sideBySide_->b);
+  const glm::vec3 position = here + (there - here) * Closing(positionDamping, dt);
+  const glm::vec3 look = middle - position;
+  if (glm::length(look) < 1e-3f) return;
+  const glm::quat facing = glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0));
+  const glm::quat turned = glm::slerp(transform().Rotation(), facing, Closing(rotationDamping, dt));
+  transform().SetPositionAndRotation(position, turned);
+}
+
+// Back from the side view, the chase heading and pitch start from where the view looks now,
+// so the camera turns back behind the target instead of jumping.
+void DrivingCamera::TakeOverFromSideView() {
+  const glm::vec3 forward = transform().Forward();
+  heading_ = glm::degrees(std::atan2(forward.x, forward.z)) - orbitAngle;
+  pitch_ = glm::degrees(std::asin(std::clamp(-forward.y, -1.0f, 1.0f)));
+}
+
+// A camera switched off while asked forgets the request; switched on again it follows its
+// target from behind until asked anew.
+void DrivingCamera::OnDisable() {
+  requested_.reset();
+  if (sideBySide_) TakeOverFromSideView();
+  sideBySide_.reset();
+}
+
 void DrivingCamera::LateUpdate() {
   if (!target) return;
+  const bool wasSideBySide = sideBySide_.has_value();
+  sideBySide_ = requested_;
+  requested_.reset();
+  if (sideBySide_) {
+    if (followed_ != target) Snap();
+    FollowSideBySide(Time::deltaTime());
+    return;
+  }
+  if (wasSideBySide) TakeOverFromSideView();
   if (followed_ != target) {
     Snap();
     return;

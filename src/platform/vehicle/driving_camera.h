@@ -5,8 +5,12 @@
 // target with a ChaseView frames itself: its own distance, height and pitch, grown by what it
 // carries, take the place of the camera's. When
 // the target's VehicleController has direction 0 (a vehicle meant to travel backward) the
-// camera looks from the front instead. It moves its own transform only; the component that
-// renders from it belongs to the render folder.
+// camera looks from the front instead. Asked to frame two points side by side (a work tool
+// and what it aims at), it leaves the chase pose for a raised view from beside the line
+// between them, and comes back behind its target once it is no longer asked. It moves its own
+// transform only; the component that renders from it belongs to the render folder.
+
+#include <optional>
 
 #include "platform/object/objects.h"
 #include "platform/scene/component_registry.h"
@@ -34,13 +38,31 @@ class DrivingCamera : public Behaviour {
   /// Jumps to the resting pose behind the target at once.
   void Snap();
 
+  /// Frames `a` and `b` side by side in this frame's view: the camera stands beside the
+  /// line between them, on the side it is on already, raised and far enough back to show
+  /// both, looking at their middle. Asked each frame; when a frame passes without the
+  /// request the camera glides back behind its target.
+  void FrameSideBySide(const glm::vec3& a, const glm::vec3& b);
+  bool FramingSideBySide() const { return sideBySide_.has_value(); }
+  /// The pose FrameSideBySide heads for, from the camera's current place.
+  glm::vec3 SideBySidePosition(const glm::vec3& a, const glm::vec3& b) const;
+
   void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   float TargetHeading() const;  // degrees about +y
   ChaseView::Framing Framing() const;
   glm::vec3 DesiredPosition(float heading, const ChaseView::Framing& framing) const;
   void Place(glm::vec3 position, float heading, float pitchDegrees);
+  void FollowSideBySide(float dt);
+  void TakeOverFromSideView();
+
+  struct Pair {
+    glm::vec3 a, b;
+  };
+  std::optional<Pair> requested_;   // asked for since the last LateUpdate
+  std::optional<Pair> sideBySide_;  // being framed now
 
   Ref<GameObject> followed_;  // the target the current heading belongs to
   float heading_ = 0.0f;      // degrees

@@ -110,6 +110,39 @@ TEST_F(VehicleTest, AChaseViewFramesItsTargetAndMakesRoomForWhatItCarries) {
   EXPECT_NEAR(offset().y, 3.5f, 0.1f);
 }
 
+// Asked each frame to frame a tool and its target, the camera stands beside the line between
+// them, on its own side, looking at their middle, both in view; unasked, it goes back behind.
+TEST_F(VehicleTest, TheDrivingCameraFramesTwoPointsSideBySideWhileAsked) {
+  VehicleController* car = SpawnCar({0, 1, 0});  // facing +z
+  auto* cam = world().CreateGameObject("DriveCamera")->AddComponent<DrivingCamera>();
+  cam->SetTarget(&car->gameObject());
+  RunFor(2.0);
+  const glm::vec3 tool = car->transform().Position() + glm::vec3(0, 2, 0);
+  const glm::vec3 wreck(-8.0f, 0.5f, 1.0f);  // to the car's left, across the road
+  for (int i = 0; i < 180; ++i) {
+    cam->FrameSideBySide(tool, wreck);
+    Frames(1);
+  }
+  EXPECT_TRUE(cam->FramingSideBySide());
+  const glm::vec3 eye = cam->transform().Position();
+  const glm::vec3 view = cam->transform().Forward();
+  const glm::vec3 middle = (tool + wreck) * 0.5f;
+  EXPECT_GT(glm::dot(view, glm::normalize(middle - eye)), 0.999f) << "looks at their middle";
+  const glm::vec3 span = glm::normalize(glm::vec3(wreck.x - tool.x, 0, wreck.z - tool.z));
+  EXPECT_LT(std::abs(glm::dot(glm::normalize(glm::vec3(view.x, 0, view.z)), span)), 0.05f)
+      << "from beside the line, so the two stand side by side";
+  EXPECT_LT(eye.z, middle.z) << "on the side it looked from, behind the car";
+  EXPECT_GT(eye.y, middle.y + 3.0f) << "raised, looking down on both";
+  EXPECT_GT(glm::length(eye - middle), glm::length(wreck - tool) * 0.75f) << "far enough back";
+
+  RunFor(3.0);
+  EXPECT_FALSE(cam->FramingSideBySide());
+  const glm::vec3 back = cam->transform().Position() - car->transform().Position();
+  EXPECT_NEAR(back.x, 0.0f, 0.2f) << "back behind its target";
+  EXPECT_NEAR(back.z, -cam->distance, 0.2f);
+  EXPECT_GT(glm::dot(cam->transform().Forward(), glm::vec3(0, 0, 1)), 0.95f);
+}
+
 TEST_F(VehicleTest, LookAtConstraintFacesTheWeightedSources) {
   GameObject* eye = Marker(world(), "MenuCamera", {0, 0, 0});
   auto* look = eye->AddComponent<LookAtConstraint>();
