@@ -6,6 +6,7 @@
 //   DriveButtonTouch, SteeringWheelTouch, ControlModeView  the on-screen driving controls
 //   TouchControlsFade  they fade out while keys or a pad drive, and come back at a touch
 //   CheckpointCount the gates driven through, "Gates 1/3"
+//   GoalPointer     an arrow over the next goal with its distance, or at the screen's edge
 //   HudKeyboard     Esc pauses and goes back, Enter presses the focused panel's main button
 //   DriveInputGate  the player drives only while the driving controls are shown
 //   ClosablePanel   a panel that closes itself
@@ -19,6 +20,7 @@
 
 #include "hud/checkpoint_count.h"
 #include "hud/closable_panel.h"
+#include "hud/goal_pointer.h"
 #include "hud/daily_reward_relay.h"
 #include "hud/decorations.h"
 #include "hud/drive_input_gate.h"

@@ -14,7 +14,7 @@ void EnterCraneSpot(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool registered =
-    TriggerTags::Register({"CraneCarPickTrigger", 80, &EnterCraneSpot});
+    TriggerTags::Register({"CraneCarPickTrigger", 80, &EnterCraneSpot, 2});
 
 }  // namespace
 }  // namespace roadcrew

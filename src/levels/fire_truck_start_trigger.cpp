@@ -14,7 +14,7 @@ void EnterFireSpot(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool registered =
-    TriggerTags::Register({"FireTruckStart", 90, &EnterFireSpot});
+    TriggerTags::Register({"FireTruckStart", 90, &EnterFireSpot, 2});
 
 }  // namespace
 }  // namespace roadcrew

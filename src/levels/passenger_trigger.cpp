@@ -14,7 +14,7 @@ void EnterPassengerStop(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool registered =
-    TriggerTags::Register({"PassengerTrigger", 50, &EnterPassengerStop});
+    TriggerTags::Register({"PassengerTrigger", 50, &EnterPassengerStop, 2});
 
 }  // namespace
 }  // namespace roadcrew

@@ -17,7 +17,7 @@ void EnterAttachTrailer(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool registered =
-    TriggerTags::Register({"AttachTrailer", 30, &EnterAttachTrailer});
+    TriggerTags::Register({"AttachTrailer", 30, &EnterAttachTrailer, 2});
 
 }  // namespace
 }  // namespace roadcrew

@@ -35,7 +35,7 @@ void EnterCheckpoint(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool registered =
-    TriggerTags::Register({"Checkpoint", 100, &EnterCheckpoint});
+    TriggerTags::Register({"Checkpoint", 100, &EnterCheckpoint, 1});
 
 }  // namespace
 }  // namespace roadcrew

@@ -1,5 +1,6 @@
 #include "missions/mission_collider.h"
 
+#include "missions/mission_goals.h"
 #include "missions/trigger_tags.h"
 #include "platform/time/clock.h"
 #include "vehicles/drive_customizations.h"
@@ -51,6 +52,7 @@ void MissionCollider::OnTriggerEnter(rc::Collider& other) {
   // A volume entered before the delayed look-up (the first second, or just
   // after a vehicle hand-over) still acts on the vehicle it belongs to.
   if (!HasVehicleRefs()) GettingPlayerRefs();
+  if (tag->goal > 0) MissionGoals::Reached(other.gameObject());
   TriggerEntry entry{*this, other.gameObject(), other};
   tag->enter(entry);
 }

@@ -9,10 +9,12 @@
 // a file of its own beside it (see trigger_tags.h). CoinComponents animates a
 // collected coin away; PickupAnimation gives pickups their idle spin, bob and
 // pulse; PlayArea brings a vehicle that got off the road, fell or rolled
-// over back to where it last was on course.
+// over back to where it last was on course. MissionGoals reads the next place
+// the player is sent to from the level's goal volumes (a tag's goal step).
 
 #include "missions/coin_components.h"
 #include "missions/mission_collider.h"
+#include "missions/mission_goals.h"
 #include "missions/pickup_animation.h"
 #include "missions/play_area.h"
 #include "missions/trigger_tags.h"

@@ -22,7 +22,7 @@ void EnterMissionFail(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool completeRegistered =
-    TriggerTags::Register({"MissionComplete", 10, &EnterMissionComplete});
+    TriggerTags::Register({"MissionComplete", 10, &EnterMissionComplete, 3});
 [[maybe_unused]] const bool failRegistered =
     TriggerTags::Register({"MissionFail", 20, &EnterMissionFail});
 

@@ -59,4 +59,14 @@ std::vector<std::string> TriggerTags::Names() {
   return names;
 }
 
+std::vector<TriggerTag> TriggerTags::Goals() {
+  std::vector<TriggerTag> goals;
+  for (const TriggerTag& t : Table()) {
+    if (t.goal > 0) goals.push_back(t);
+  }
+  std::stable_sort(goals.begin(), goals.end(),
+                   [](const TriggerTag& a, const TriggerTag& b) { return a.goal < b.goal; });
+  return goals;
+}
+
 }  // namespace roadcrew

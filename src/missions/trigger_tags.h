@@ -12,13 +12,17 @@
 //     MissionCollider::OnEnteredAccidentCarPickTrigger.Raise();
 //   }
 //   [[maybe_unused]] const bool registered =
-//       TriggerTags::Register({"AccidentCarPick", 40, &EnterPickVolume});
+//       TriggerTags::Register({"AccidentCarPick", 40, &EnterPickVolume, 2});
 //
 // The game's tags in dispatch order, with their ranks: "MissionComplete" 10,
 // "MissionFail" 20, "AttachTrailer" 30, "AccidentCarPick" 40,
 // "PassengerTrigger" 50, "DropAsphalt" 60, "StartRollerTrigger" 70,
 // "CraneCarPickTrigger" 80, "FireTruckStart" 90, "Checkpoint" 100, "Coin" 110,
 // "NPCRagdoll" 120, "MovableProp" 130. A new tag takes a free rank.
+//
+// A tag whose volumes are places the player is sent to names its goal step (MissionGoals
+// points at the next one): 1 a gate on the way ("Checkpoint"), 2 the work (a pick volume,
+// a stop, a coupling, the fire, the road job), 3 the finish ("MissionComplete").
 
 #include <string>
 #include <string_view>
@@ -53,6 +57,7 @@ struct TriggerTag {
   const char* tag;
   int rank;  ///< place in the dispatch order
   void (*enter)(TriggerEntry& entry);
+  int goal = 0;  ///< the goal step of its volumes; 0: not a place to go
 };
 
 class TriggerTags {
@@ -63,6 +68,8 @@ class TriggerTags {
   static const TriggerTag* Find(std::string_view tag);
   /// The registered tags in dispatch order.
   static std::vector<std::string> Names();
+  /// The tags of goals, the earliest goal step first.
+  static std::vector<TriggerTag> Goals();
 };
 
 }  // namespace roadcrew

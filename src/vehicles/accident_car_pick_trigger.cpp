@@ -14,7 +14,7 @@ void EnterPickVolume(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool registered =
-    TriggerTags::Register({"AccidentCarPick", 40, &EnterPickVolume});
+    TriggerTags::Register({"AccidentCarPick", 40, &EnterPickVolume, 2});
 
 }  // namespace
 }  // namespace roadcrew

@@ -14,7 +14,7 @@ void EnterDropAsphalt(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool registered =
-    TriggerTags::Register({"DropAsphalt", 60, &EnterDropAsphalt});
+    TriggerTags::Register({"DropAsphalt", 60, &EnterDropAsphalt, 2});
 
 }  // namespace
 }  // namespace roadcrew

@@ -27,7 +27,7 @@ void EnterStartRoller(TriggerEntry& entry) {
 }
 
 [[maybe_unused]] const bool registered =
-    TriggerTags::Register({"StartRollerTrigger", 70, &EnterStartRoller});
+    TriggerTags::Register({"StartRollerTrigger", 70, &EnterStartRoller, 2});
 
 }  // namespace
 }  // namespace roadcrew
