@@ -83,6 +83,15 @@ class Forklift : public test::WorldTest {
   }
 
   LifterArm& ArmOf() const { return *forklift_->GetComponentInChildren<LifterArm>(true); }
+  /// Held still: the body kinematic under a controller that stays on, and W held for half a
+  /// second moves it nowhere.
+  void ExpectHeldStill() {
+    EXPECT_TRUE(forklift_->GetComponent<rc::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(forklift_->GetComponent<rc::VehicleController>()->enabled()) << "wheels kept";
+    const glm::vec3 before = forklift_->transform().Position();
+    HoldFor(Key::W, 0.5);
+    EXPECT_LT(glm::distance(forklift_->transform().Position(), before), 0.01f) << "W held";
+  }
   float Height() const { return mast_->CarriageHeight(); }
   bool Shown(const std::string& path) const {
     rc::Transform* found = canvas_->transform().Find(path);
@@ -115,7 +124,7 @@ TEST_F(Forklift, TheForksTakeTheBoxOnceHoldTheForkliftAndBringUpTheLiftButtons) 
   EXPECT_TRUE(Shown(std::string(kGroup) + "/Up/Hand")) << "the first pick of the install";
   EXPECT_EQ(store().GetInt(StaticVariables::lifterUpHandShown), 1);
   EXPECT_TRUE(LifterArm::boxpick);
-  EXPECT_FALSE(forklift_->GetComponent<rc::VehicleController>()->enabled()) << "held still";
+  ExpectHeldStill();
   EXPECT_EQ(picked_, 0) << "the pick is reported by the first move";
 
   // A second load reached by the same forks stays where it is.
@@ -254,10 +263,11 @@ class ForkliftLevel : public Forklift {
     SpawnForklift();
     level_ = yard_->AddComponent<ForklifterLevel>();
     level_->OnMissionContext(*context_);
+    Run(3.1);  // the level's start: until then it keeps clearing the drop signal
     PickABox();
     HoldFor(Key::T, 1.0);
     ASSERT_EQ(picked_, 1);
-    EXPECT_TRUE(forklift_->GetComponent<rc::VehicleController>()->enabled())
+    EXPECT_FALSE(forklift_->GetComponent<rc::Rigidbody>()->isKinematic)
         << "the level lets the forklift drive on with the box";
     MissionCollider::OnEnteredFirstCheckpoint.Raise();
     Run(1.0);
@@ -270,7 +280,7 @@ class ForkliftLevel : public Forklift {
 TEST_F(ForkliftLevel, TheDropAreaHoldsTheForkliftArmsTheDropAndTheBoxStaysWhereItIsSetDown) {
   OpenLevel();
   EXPECT_TRUE(ForklifterLevel::boxDrop);
-  EXPECT_FALSE(forklift_->GetComponent<rc::VehicleController>()->enabled()) << "held still";
+  ExpectHeldStill();
   EXPECT_TRUE(DownHintShown());
   EXPECT_EQ(store().GetInt(StaticVariables::lifterDownHandShown), 1);
 

@@ -64,7 +64,8 @@ class PhysicsWorld {
   PhysicsCollider Collider(ColliderId id);
 
   /// Throws std::invalid_argument on a bad definition (no wheels, a chassis that is not a live
-  /// dynamic body or already has a vehicle, a bad wheel value).
+  /// body or already has a vehicle, a bad wheel value). While the chassis is kinematic it is
+  /// held where it is put: its wheels ride along, and engine, brake and steering act on nothing.
   VehicleId CreateVehicle(const VehicleDef& def);
   bool DestroyVehicle(VehicleId id);
   bool IsAlive(VehicleId id) const;

@@ -403,10 +403,6 @@ bool PhysicsBody::IsKinematic() const {
 void PhysicsBody::SetKinematic(bool kinematic) {
   detail::BodyRecord& b = Record();
   if (b.kinematic == kinematic) return;
-  if (kinematic && b.vehicle != detail::kNoSlot) {
-    throw std::logic_error(
-        "physics: a vehicle's chassis must stay dynamic; destroy the vehicle first");
-  }
   b.kinematic = kinematic;
   b.kinematicTarget.reset();
   b.pendingForce = b.pendingAcceleration = glm::vec3(0.0f);

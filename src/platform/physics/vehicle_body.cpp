@@ -55,8 +55,6 @@ void CheckInput(const VehicleInput& input) {
 VehicleId WorldImpl::CreateVehicle(const VehicleDef& def) {
   BodyRecord* chassis = bodies.Find(def.chassis);
   if (chassis == nullptr) throw std::invalid_argument("physics: the vehicle's chassis id is stale");
-  if (chassis->kinematic)
-    throw std::invalid_argument("physics: a vehicle's chassis must be dynamic");
   if (chassis->vehicle != kNoSlot) {
     throw std::invalid_argument("physics: this chassis already has a vehicle");
   }
@@ -129,10 +127,13 @@ void WorldImpl::PrepareVehicles(float dt) {
   }
 }
 
+// A kinematic chassis is held where game code puts it: it takes no suspension or tyre
+// impulses (Bullet's friction solve divides by the masses of chassis and ground, both zero
+// then), and its wheels keep their last suspension state and ride along with it.
 void WorldImpl::UpdateVehicles(float dt) {
   for (uint32_t i = 0; i < vehicles.Size(); ++i) {
     VehicleRecord& v = vehicles.At(i);
-    if (v.alive) v.vehicle->updateVehicle(dt);
+    if (v.alive && !bodies.At(v.body).kinematic) v.vehicle->updateVehicle(dt);
   }
 }
 

@@ -37,7 +37,7 @@ struct WheelDef {
 };
 
 struct VehicleDef {
-  BodyId chassis;                   ///< a dynamic body of the same world
+  BodyId chassis;                   ///< a body of the same world (dynamic, to be driven)
   std::vector<WheelDef> wheels;     ///< at least one
   float handbrakeForce = 20000.0f;  ///< N shared by the handbrake wheels while it is on
 };

@@ -136,23 +136,65 @@ TEST_F(VehicleTest, WheelRaysIgnoreTriggersAndLayersTheChassisSkips) {
 TEST_F(VehicleTest, DestroyingTheChassisDestroysTheVehicle) {
   StepFor(world_, 0.2f);
   const BodyId chassis = Car().Chassis();
-  EXPECT_THROW(Chassis().SetKinematic(true), std::logic_error);
   world_.DestroyBody(chassis);
   EXPECT_FALSE(world_.IsAlive(vehicle_));
   StepFor(world_, 0.2f);
   EXPECT_THROW(Car(), std::logic_error);
 }
 
+// A vehicle held still (a forklift at work): its chassis made kinematic stays where it is put,
+// whatever the driver does, with its wheels riding along; made dynamic again, it settles and
+// drives on. A chassis may be kinematic from the start.
+TEST_F(VehicleTest, AKinematicChassisIsHeldWhereItIsPutAndDrivesOnWhenFreed) {
+  StepFor(world_, 2.0f);
+  const Pose rest = Chassis().GetPose();
+  Chassis().SetKinematic(true);
+  Drive(3000.0f, 0.0f, 0.3f, true);
+  StepFor(world_, 1.0f);
+  EXPECT_LT(glm::distance(Chassis().GetPose().position, rest.position), 1e-4f) << "held";
+  EXPECT_LT(glm::length(Chassis().Velocity()), 1e-4f);
+
+  const glm::vec3 moved = rest.position + glm::vec3(-3.0f, 0.0f, 0.0f);
+  Chassis().MoveKinematic(Pose{moved, rest.rotation});
+  StepFor(world_, 0.2f);
+  EXPECT_LT(glm::distance(Chassis().GetPose().position, moved), 1e-3f) << "carried";
+  for (int i = 0; i < Car().WheelCount(); ++i) {
+    const WheelState s = Car().State(i);
+    EXPECT_TRUE(std::isfinite(s.pose.position.x) && std::isfinite(s.pose.position.y));
+    EXPECT_NEAR(s.pose.position.y, 0.35f, 0.02f) << "wheel " << i << " at the chassis' side";
+    EXPECT_LT(s.pose.position.x, moved.x + 1.5f) << "wheel " << i << " came along";
+  }
+
+  Chassis().SetKinematic(false);
+  Drive(3000.0f);
+  StepFor(world_, 2.0f);
+  EXPECT_GT(Car().Speed(), 3.0f) << "drives on";
+  EXPECT_NEAR(Chassis().GetPose().position.y, rest.position.y, 0.05f) << "on its wheels";
+  EXPECT_TRUE(std::isfinite(Chassis().GetPose().position.z));
+}
+
+TEST(VehicleValidation, AVehicleMayStartOnAKinematicChassis) {
+  PhysicsWorld world;
+  AddGround(world);
+  BodyDef held;
+  held.kinematic = true;
+  held.mass = 1200.0f;
+  held.pose.position = {0.0f, 0.66f, 0.0f};
+  VehicleDef def;
+  def.chassis = world.CreateBody(held);
+  def.wheels.push_back(WheelDef{});
+  const VehicleId id = world.CreateVehicle(def);
+  world.Vehicle(id).SetInput(VehicleInput{3000.0f, 0.0f, 0.0f, false});
+  StepFor(world, 1.0f);
+  EXPECT_LT(glm::distance(world.Body(def.chassis).GetPose().position, held.pose.position), 1e-4f);
+}
+
 TEST(VehicleValidation, BadDefinitionsAreRejected) {
   PhysicsWorld world;
   VehicleDef def;
   EXPECT_THROW(world.CreateVehicle(def), std::invalid_argument) << "null chassis";
-  BodyDef kinematic;
-  kinematic.kinematic = true;
-  def.chassis = world.CreateBody(kinematic);
-  def.wheels.push_back(WheelDef{});
-  EXPECT_THROW(world.CreateVehicle(def), std::invalid_argument) << "kinematic chassis";
   def.chassis = world.CreateBody(BodyDef{});
+  def.wheels.push_back(WheelDef{});
   def.wheels[0].radius = 0.0f;
   EXPECT_THROW(world.CreateVehicle(def), std::invalid_argument) << "zero radius";
   def.wheels.clear();
