@@ -93,7 +93,9 @@ bool GameApp::OpenStoreThenLog() {
 
 bool GameApp::SetUp() {
   log_.Install();
-  const std::filesystem::path contentRoot = rc::FindContentRoot("/proc/self/exe");
+  const std::filesystem::path contentRoot =
+      options_.contentDir ? *options_.contentDir
+                          : rc::FindContentRoot("/proc/self/exe", RC_INSTALLED_CONTENT);
   if (std::string refused = ResolveLevel(contentRoot); !refused.empty()) {
     return Fail(refused), false;
   }

@@ -16,8 +16,9 @@ struct LaunchOptions {
   bool headless = false;
   bool offscreen = false;
   std::optional<std::filesystem::path> dataDir;
-  std::optional<std::string> level;  // a level's number or its name ("Warehouse")
-  std::optional<std::string> flow;   // "direct" or "menu"
+  std::optional<std::filesystem::path> contentDir;  // --content: the game's content folder
+  std::optional<std::string> level;                 // a level's number or its name ("Warehouse")
+  std::optional<std::string> flow;                  // "direct" or "menu"
   uint64_t seed = 1;
   double speed = 0.0;  // headless pacing against the wall clock; 0 = as fast as possible
   std::optional<double> seconds;

@@ -87,8 +87,9 @@ TEST(Program, AStoreThatIsNotADatabaseIsMovedAsideAndTheGameStarts) {
 
 struct BadStart {
   const char* name;
-  std::vector<std::string> args;  // "@FIFO" stands for a FIFO no one writes to
-  const char* brokenBoot;         // content of scenes/boot.json, or null for the real content
+  std::vector<std::string>
+      args;                // "@FIFO": a FIFO no one writes to; "@CONTENT": brokenBoot's folder
+  const char* brokenBoot;  // content of scenes/boot.json, or null for the real content
   const char* says;
 };
 
@@ -108,13 +109,15 @@ TEST_P(BadStarts, PrintOneLineAndExitWithCodeTwo) {
     std::filesystem::create_directories(content / "audio");
     std::ofstream(content / "scenes" / "build.json") << R"({"scenes": ["boot"]})";
     std::ofstream(content / "scenes" / "boot.json") << c.brokenBoot;
-    env["ROADCREW_CONTENT"] = content.path().string();
+    const bool byOption = std::count(c.args.begin(), c.args.end(), "@CONTENT") > 0;
+    if (!byOption) env["ROADCREW_CONTENT"] = content.path().string();
   }
   TempDir fifos;
   const std::string fifo = (fifos / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::vector<std::string> args = Headless(dir, c.args);
   std::replace(args.begin(), args.end(), std::string("@FIFO"), fifo);
+  std::replace(args.begin(), args.end(), std::string("@CONTENT"), content.path().string());
   // A run that hangs (on a FIFO, or with no end) is stopped and fails the row.
   ProgramRun run = RunProgram(args, env, {"/usr/bin/timeout", "60"});
   EXPECT_EQ(run.exitCode, 2) << run.err;
@@ -130,8 +133,25 @@ TEST_P(BadStarts, PrintOneLineAndExitWithCodeTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadStarts,
     ::testing::Values(
-        BadStart{"UnknownOption", {"--no-such-option"}, nullptr, "--no-such-option"},
-        BadStart{"BadFlow", {"--flow", "sideways"}, nullptr, "--flow"},
+        BadStart{
+            "UnknownOption", {"--no-such-option"}, nullptr, "--no-such-option is not an option"},
+        BadStart{
+            "Argument", {"level1"}, nullptr, "level1: roadcrew takes options only, not arguments"},
+        BadStart{"ValueMissingAtTheEnd", {"--report"}, nullptr, "--report: FILE is missing"},
+        BadStart{"OptionTakenForAValue",
+                 {"--data-dir", "--autopilot"},
+                 nullptr,
+                 "--data-dir: --autopilot is an option, not DIR"},
+        BadStart{"HalfOfAPair",
+                 {"--screenshot-every", "1"},
+                 nullptr,
+                 "--screenshot-every: S DIR is missing"},
+        BadStart{
+            "BadFlow", {"--flow", "sideways"}, nullptr, "--flow: sideways is not direct or menu"},
+        BadStart{"NotAContentFolder",
+                 {"--content", "/"},
+                 nullptr,
+                 "--content: / is not a content folder"},
         BadStart{"BadSeconds", {"--seconds", "soon"}, nullptr, "--seconds"},
         BadStart{"BadAdFill", {"--ad-fill", "rate:2"}, nullptr, "--ad-fill"},
         BadStart{"NanSeconds",
@@ -167,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--frames", "1"},
                  R"({"objects": [)",
                  "scenes/boot.json: malformed JSON"},
+        BadStart{"BrokenContentNamedByTheOption",
+                 {"--content", "@CONTENT", "--frames", "1"},
+                 R"({"objects": [)",
+                 "scenes/boot.json: malformed JSON"},
         BadStart{"UnknownComponent",
                  {"--frames", "1"},
                  R"({"objects": [{"name": "Boot", "components": [{"type": "Bootstrapper"}]}]})",
@@ -184,13 +208,34 @@ INSTANTIATE_TEST_SUITE_P(
             "\"Boot/Nowhere\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Program, HelpListsTheOptionsAndExitsWithZero) {
+// Each option under the heading of what it is for, the headings in this order.
+TEST(Program, HelpListsTheOptionsByPurposeAndExitsWithZero) {
   ProgramRun run = RunProgram({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option :
-       {"--headless", "--data-dir", "--flow", "--seconds", "--frames", "--speed", "--report"}) {
-    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  const std::vector<std::pair<const char*, std::vector<const char*>>> groups = {
+      {"About:", {"--help", "--version"}},
+      {"Running:", {"--headless", "--offscreen", "--data-dir DIR", "--content DIR", "--report"}},
+      {"Playing:", {"--level N", "--flow direct|menu", "--autopilot", "--script FILE"}},
+      {"Pictures:", {"--screenshot FILE", "--screenshot-every S DIR", "--screenshot-dir DIR"}},
+      {"Ads, analytics and promotion:", {"--ad-fill MODE", "--promo-feed URL"}}};
+  size_t heading = 0;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    heading = run.out.find(groups[g].first, heading);
+    ASSERT_NE(heading, std::string::npos) << groups[g].first << " in order:\n" << run.out;
+    const size_t next =
+        g + 1 < groups.size() ? run.out.find(groups[g + 1].first, heading) : run.out.size();
+    for (const char* option : groups[g].second) {
+      const size_t at = run.out.find(option, heading);
+      EXPECT_TRUE(at != std::string::npos && at < next) << option << " under " << groups[g].first;
+    }
   }
+  EXPECT_EQ(run.out.find(" x 2"), std::string::npos) << run.out;
+}
+
+TEST(Program, VersionPrintsTheNameAndTheVersionAndExitsWithZero) {
+  ProgramRun run = RunProgram({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "roadcrew " RC_VERSION "\n");
 }
 
 }  // namespace

@@ -71,10 +71,15 @@ void ContentLibrary::ClearCache() {
   cache_.clear();
 }
 
-std::filesystem::path FindContentRoot(const std::filesystem::path& executable) {
+std::filesystem::path FindContentRoot(const std::filesystem::path& executable,
+                                      const std::filesystem::path& installed) {
   if (const char* env = std::getenv("ROADCREW_CONTENT"); env && *env) return env;
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::weakly_canonical(executable, ec).parent_path();
+  if (!installed.empty()) {
+    const std::filesystem::path beside = (dir / installed).lexically_normal();
+    if (std::filesystem::is_directory(beside / "scenes", ec)) return beside;
+  }
   for (int i = 0; i < 5 && !dir.empty(); ++i) {
     if (std::filesystem::is_directory(dir / "content" / "scenes")) return dir / "content";
     if (dir == dir.parent_path()) break;

@@ -40,9 +40,11 @@ class ContentLibrary {
   static ContentLibrary* current_;
 };
 
-/// Finds the content folder: $ROADCREW_CONTENT, else "content" beside the
-/// executable or one of its parents, else the source tree's content folder.
-std::filesystem::path FindContentRoot(const std::filesystem::path& executable);
+/// Finds the content folder: $ROADCREW_CONTENT, else the installed folder `installed`
+/// (relative to the executable's folder, e.g. "../share/roadcrew") when it holds scenes,
+/// else "content" beside the executable or one of its parents, else the source tree's.
+std::filesystem::path FindContentRoot(const std::filesystem::path& executable,
+                                      const std::filesystem::path& installed = {});
 
 /// True for a relative path that stays inside the content folder (no root, no "..").
 bool IsContentRelativePath(const std::string& name);
