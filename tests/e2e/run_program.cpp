@@ -48,6 +48,14 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::path& logDir,
                    const std::map<std::string, std::string>& env,
                    const std::vector<std::string>& wrapper) {
+  std::vector<std::string> command = wrapper;
+  command.push_back(RC_PROGRAM);
+  command.insert(command.end(), args.begin(), args.end());
+  return StartCommand(command, logDir, env);
+}
+
+pid_t StartCommand(const std::vector<std::string>& command, const std::filesystem::path& logDir,
+                   const std::map<std::string, std::string>& env) {
   const std::string outPath = (logDir / "out").string();
   const std::string errPath = (logDir / "err").string();
   posix_spawn_file_actions_t actions;
@@ -56,9 +64,7 @@ pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  std::vector<std::string> argStrings = wrapper;
-  argStrings.push_back(RC_PROGRAM);
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<std::string> argStrings = command;
   std::vector<std::string> envStrings = Environment(env);
   std::vector<char*> argv = Pointers(argStrings);
   std::vector<char*> envp = Pointers(envStrings);
@@ -84,9 +90,17 @@ std::map<std::string, std::string> OffscreenEnvironment() {
 ProgramRun RunProgram(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env,
                       const std::vector<std::string>& wrapper) {
+  std::vector<std::string> command = wrapper;
+  command.push_back(RC_PROGRAM);
+  command.insert(command.end(), args.begin(), args.end());
+  return RunCommand(command, env);
+}
+
+ProgramRun RunCommand(const std::vector<std::string>& command,
+                      const std::map<std::string, std::string>& env) {
   TempDir io;
   ProgramRun run;
-  const pid_t pid = StartProgram(args, io.path(), env, wrapper);
+  const pid_t pid = StartCommand(command, io.path(), env);
   if (pid < 0) return run;
   int status = 0;
   waitpid(pid, &status, 0);

@@ -31,6 +31,13 @@ pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::
                    const std::map<std::string, std::string>& env = {},
                    const std::vector<std::string>& wrapper = {});
 
+/// Runs `command` (an absolute path and its arguments) as RunProgram runs the program.
+ProgramRun RunCommand(const std::vector<std::string>& command,
+                      const std::map<std::string, std::string>& env = {});
+/// Starts `command` as StartProgram starts the program.
+pid_t StartCommand(const std::vector<std::string>& command, const std::filesystem::path& logDir,
+                   const std::map<std::string, std::string>& env = {});
+
 /// The environment of an offscreen run: SDL's offscreen video and silent audio, llvmpipe held
 /// to two raster threads as on a small machine, and no leak checks — the GL driver leaves a few
 /// allocations of its own behind after the program has unloaded it, where a sanitizer build
