@@ -150,6 +150,7 @@ bool GameApp::OpenWindow() {
   window.width = options_.offscreen || options_.sizeGiven ? options_.width : saved.width;
   window.height = options_.offscreen || options_.sizeGiven ? options_.height : saved.height;
   window.fullscreen = !options_.offscreen && saved.fullscreen;
+  if (!options_.offscreen) window.position = saved.position;
   auto opened = rc::Window::open(window);
   if (!opened) {
     Fail(opened.error());
@@ -372,6 +373,7 @@ void GameApp::ShutDown() {
     WindowSettings settings = WindowSettings::Load(folders_.config);
     settings.width = window_->windowSize().x;
     settings.height = window_->windowSize().y;
+    settings.position = window_->position();
     settings.Save(folders_.config);
   }
   engine_.reset();

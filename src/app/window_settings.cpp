@@ -36,11 +36,21 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& configFolder) {
   if (auto f = json.find("fullscreen"); f != json.end() && f->is_boolean()) {
     settings.fullscreen = f->get<bool>();
   }
+  const auto x = json.find("x"), y = json.find("y");
+  if (x != json.end() && y != json.end() && x->is_number_integer() && y->is_number_integer()) {
+    // Far enough to reach any screen; the window is brought onto one when it opens.
+    settings.position =
+        glm::clamp(glm::ivec2(x->get<int>(), y->get<int>()), glm::ivec2(-32768), glm::ivec2(32767));
+  }
   return settings;
 }
 
 void WindowSettings::Save(const std::filesystem::path& configFolder) const {
-  const nlohmann::json json = {{"width", width}, {"height", height}, {"fullscreen", fullscreen}};
+  nlohmann::json json = {{"width", width}, {"height", height}, {"fullscreen", fullscreen}};
+  if (position) {
+    json["x"] = position->x;
+    json["y"] = position->y;
+  }
   rc::DataFolder folder(configFolder);
   if (std::string error = folder.WriteAtomic(kFileName, json.dump(2) + "\n"); !error.empty()) {
     spdlog::warn("Cannot save the window settings: {}", error);

@@ -1,8 +1,11 @@
 #pragma once
-// The window's size and fullscreen choice, kept in the config folder
+// The window's size, place and fullscreen choice, kept in the config folder
 // (window.json) so the next run opens the way the player left it.
 
 #include <filesystem>
+#include <optional>
+
+#include <glm/glm.hpp>
 
 namespace roadcrew {
 
@@ -10,6 +13,7 @@ struct WindowSettings {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  std::optional<glm::ivec2> position;  ///< top-left corner on the desktop; none: centred
 
   /// The saved settings, or the defaults when there are none or the file is
   /// unreadable (logged; the file is then replaced on the next save).

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/render/window_placement.h"
+
 namespace rc {
 namespace {
 
@@ -37,6 +39,24 @@ void requestCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
+// The usable areas of the connected screens, the primary first, and the requested size and
+// place brought onto them; a size that does not fit is logged.
+WindowPlacement PlaceOnScreens(const WindowOptions& options) {
+  std::vector<ScreenRect> screens;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(i, &area) == 0)
+      screens.push_back({{area.x, area.y}, {area.w, area.h}});
+  }
+  const glm::ivec2 asked{options.width, options.height};
+  const WindowPlacement placed = PlaceWindow(asked, options.position, screens);
+  if (placed.size != asked) {
+    spdlog::info("window: {}x{} does not fit the screen; opened at {}x{}", asked.x, asked.y,
+                 placed.size.x, placed.size.y);
+  }
+  return placed;
+}
+
 }  // namespace
 
 LoadResult<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
@@ -59,9 +79,12 @@ LoadResult<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const WindowPlacement placed = options.offscreen
+                                     ? WindowPlacement{{options.width, options.height}, {}}
+                                     : PlaceOnScreens(options);
+  const glm::ivec2 at = placed.position.value_or(glm::ivec2(SDL_WINDOWPOS_CENTERED));
   SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       options.width, options.height, flags);
+      SDL_CreateWindow(options.title.c_str(), at.x, at.y, placed.size.x, placed.size.y, flags);
   if (!window) {
     const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -103,6 +126,12 @@ glm::ivec2 Window::drawableSize() const {
   glm::ivec2 size{0};
   SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
   return size;
+}
+
+glm::ivec2 Window::position() const {
+  glm::ivec2 at{0};
+  SDL_GetWindowPosition(window_, &at.x, &at.y);
+  return at;
 }
 
 glm::ivec2 Window::windowSize() const {

@@ -5,6 +5,7 @@
 // driver (EGL on Mesa) so frames render with no display at all.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,10 @@ struct WindowOptions {
   std::string title = "Window";
   int width = 1280;  ///< pixels (window points on HiDPI screens)
   int height = 720;  ///< pixels
+  /// The window's top-left corner on the desktop; none: centred. The size and place are
+  /// brought onto the screens there are (window_placement.h), a fullscreen window's too, for
+  /// when it leaves fullscreen.
+  std::optional<glm::ivec2> position;
   bool fullscreen = false;
   bool vsync = true;
   bool offscreen = false;  ///< no display: SDL's offscreen driver, fixed size; open the
@@ -39,6 +44,8 @@ class Window {
   glm::ivec2 drawableSize() const;
   /// The window's size in screen coordinates (what the player resized it to).
   glm::ivec2 windowSize() const;
+  /// The window's top-left corner on the desktop, in screen coordinates.
+  glm::ivec2 position() const;
   /// Lets the desktop's screen saver and screen dimming run, or keeps the screen awake.
   void setScreenSaver(bool allowed);
   bool fullscreen() const { return fullscreen_; }
