@@ -9,6 +9,7 @@
 #include "app/game_services.h"
 #include "app/report.h"
 #include "app/window_settings.h"
+#include "core/control_bindings.h"
 #include "core/launch_settings.h"
 #include "core/level_list.h"
 #include "core/save_keeper.h"
@@ -101,6 +102,7 @@ bool GameApp::SetUp() {
   }
   if (!OpenStoreThenLog()) return false;
 
+  ControlBindings::Load(folders_.config);
   device_ = std::make_unique<rc::Device>();
   rc::Device::Bind(device_.get());
   rc::Random::Seed(options_.seed);
@@ -384,6 +386,7 @@ void GameApp::ShutDown() {
   window_.reset();
   rc::Prefs::Bind(nullptr);
   rc::Device::Bind(nullptr);
+  ControlBindings::Unload();
 }
 
 // What the store could not write is lost when the program ends: the run says so in one line,

@@ -1,5 +1,7 @@
 #include "vehicles/drive_customizations.h"
 
+#include <algorithm>
+
 #include "core/game_manager.h"
 #include "core/level_control.h"
 #include "platform/input/input_service.h"
@@ -99,32 +101,28 @@ void DriveButtons::Start() {
 
 namespace {
 
-bool AnyPressed(rc::Key a, rc::Key b) {
-  return rc::Input::GetKeyDown(a) || rc::Input::GetKeyDown(b);
-}
-bool AnyReleased(rc::Key a, rc::Key b) {
-  return rc::Input::GetKeyUp(a) || rc::Input::GetKeyUp(b);
-}
-
-// One key pair driving one button: a press this frame wins over a release.
-void PressOrRelease(rc::DriveButton* button, rc::Key a, rc::Key b) {
+// One action's keys driving one button: a press this frame wins over a release.
+void PressOrRelease(rc::DriveButton* button, const rc::InputBinding& binding) {
   if (!button) return;
-  if (AnyPressed(a, b)) {
+  const auto& keys = binding.keys;
+  if (std::any_of(keys.begin(), keys.end(), [](rc::Key k) { return rc::Input::GetKeyDown(k); })) {
     button->pressing = true;
-  } else if (AnyReleased(a, b)) {
+  } else if (std::any_of(keys.begin(), keys.end(),
+                         [](rc::Key k) { return rc::Input::GetKeyUp(k); })) {
     button->pressing = false;
   }
 }
 
 }  // namespace
 
+// The buttons follow the player's own keys for each action, as bound on the controls page.
 void DriveButtons::Update() {
-  using rc::Key;
-  PressOrRelease(raceButton.Get(), Key::W, Key::Up);
-  PressOrRelease(brakeButton.Get(), Key::S, Key::Down);
-  PressOrRelease(leftButton.Get(), Key::A, Key::Left);
-  PressOrRelease(rightButton.Get(), Key::D, Key::Right);
-  PressOrRelease(nitroButton.Get(), Key::F, Key::F);
+  const rc::DriverBindings& keys = rc::VehicleController::PlayerBindings();
+  PressOrRelease(raceButton.Get(), keys.gas);
+  PressOrRelease(brakeButton.Get(), keys.brake);
+  PressOrRelease(leftButton.Get(), keys.steerLeft);
+  PressOrRelease(rightButton.Get(), keys.steerRight);
+  PressOrRelease(nitroButton.Get(), keys.boost);
   FollowPedals();
 }
 

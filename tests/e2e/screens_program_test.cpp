@@ -68,6 +68,8 @@ const PictureScript kScripts[] = {
     {"bus_route.txt", {"--level", "DoubleDeckerRoute"}, {"bus_passengers_walking", "bus_passengers_seated"}},
     {"pole_toppling.txt", {"--level", "TownStreets"}, {"pole_toppling"}},
     {"pedestrian_fallen.txt", {"--level", "TownStreets"}, {"pedestrian_fallen"}},
+    {"controls_page.txt", {"--level", "TownStreets"},
+     {"settings_with_keys", "controls_page", "controls_capture", "controls_conflict"}},
     {"main_menu.txt", {"--flow", "menu", "--level", "3"}, {"main_menu", "level_grid", "menu_settings"}},
     {"economy_panels.txt", {"--ad-fill", "always"},
      {"fortune_wheel", "fortune_wheel_turning", "fortune_wheel_prize", "spin_wheel",

@@ -61,20 +61,25 @@ float DrivingCamera::TargetHeading() const {
 }
 
 ChaseView::Framing DrivingCamera::Framing() const {
-  if (auto* view = target->GetComponent<ChaseView>(); view && view->enabled()) return view->Now();
-  return {distance, height, angle};
+  ChaseView::Framing f{distance, height, angle};
+  if (auto* view = target->GetComponent<ChaseView>(); view && view->enabled()) f = view->Now();
+  f.distance *= zoom;
+  f.height *= zoom;
+  return f;
 }
 
 glm::vec3 DrivingCamera::DesiredPosition(float heading, const ChaseView::Framing& f) const {
-  const glm::quat turn = glm::angleAxis(glm::radians(heading + orbitAngle), glm::vec3(0, 1, 0));
-  const glm::quat swing = glm::angleAxis(glm::radians(verticalOrbit), glm::vec3(1, 0, 0));
+  const glm::quat turn =
+      glm::angleAxis(glm::radians(heading + orbitAngle + look.x), glm::vec3(0, 1, 0));
+  const glm::quat swing = glm::angleAxis(glm::radians(verticalOrbit + look.y), glm::vec3(1, 0, 0));
   return target->transform().Position() + turn * (swing * glm::vec3(0.0f, f.height, -f.distance));
 }
 
 void DrivingCamera::Place(glm::vec3 position, float heading, float pitchDegrees) {
-  const glm::quat turn = glm::angleAxis(glm::radians(heading + orbitAngle), glm::vec3(0, 1, 0));
+  const glm::quat turn =
+      glm::angleAxis(glm::radians(heading + orbitAngle + look.x), glm::vec3(0, 1, 0));
   const glm::quat pitch =
-      glm::angleAxis(glm::radians(pitchDegrees + verticalOrbit), glm::vec3(1, 0, 0));
+      glm::angleAxis(glm::radians(pitchDegrees + verticalOrbit + look.y), glm::vec3(1, 0, 0));
   transform().SetPositionAndRotation(position, turn * pitch);
 }
 

@@ -29,6 +29,10 @@ class DrivingCamera : public Behaviour {
   /// Degrees the camera is swung up (positive) or down around the target, its view pitched by
   /// as much, so the target stays where it was on the screen.
   float verticalOrbit = 0.0f;
+  /// The player's zoom: multiplies the distance and height of the framing (mouse wheel).
+  float zoom = 1.0f;
+  /// The player's look around, degrees added to orbitAngle (x) and verticalOrbit (y).
+  glm::vec2 look{0.0f};
   float positionDamping = 6.0f;  ///< 1/s: how fast the position closes in
   float rotationDamping = 4.0f;  ///< 1/s: how fast the heading follows the target's
 
