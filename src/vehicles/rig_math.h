@@ -3,7 +3,8 @@
 // dumper bed): normalised linear quaternion blends with a clamped factor, the
 // look rotation for this engine's axes (z forward, y up), and the "level-out"
 // rotation that keeps a part's yaw target while its other two Euler angles are
-// taken from the raw x and z components of its current local rotation.
+// taken from the raw x and z components of its current local rotation, and the
+// "tilt" rotation that does the same for a pitch target.
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,13 @@ inline glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
 inline glm::quat LevelOutRotation(const rc::Transform& part, float yawDegrees) {
   const glm::quat q = glm::normalize(part.LocalRotation());
   return rc::EulerToQuat(glm::vec3(q.x, yawDegrees, q.z));
+}
+
+/// Euler angles (pitch, qy, qz) in degrees, qy and qz being the y and z components of the
+/// part's local rotation as a unit quaternion: within a degree of pure pitch.
+inline glm::quat TiltRotation(const rc::Transform& part, float pitchDegrees) {
+  const glm::quat q = glm::normalize(part.LocalRotation());
+  return rc::EulerToQuat(glm::vec3(pitchDegrees, q.y, q.z));
 }
 
 }  // namespace roadcrew

@@ -44,6 +44,16 @@ constexpr const char* kCargoPicked = "MobileCraneController.OnCargoCarPicked";
 constexpr const char* kCargoDropped = "MobileCraneController.OnCargoCarDropped";
 constexpr const char* kRollerStart = "MissionCollider.OnEnteredStartRollerTrigger";
 constexpr const char* kHandedOver = "Forklifter_TruckTrailer_Level.onTruckTrailerHandedOver";
+constexpr const char* kDropVolume = "MissionCollider.OnEnteredDropAsphaltTrigger";
+constexpr const char* kSegmentLaid = "AsphaltDropper.OnAsphaltRoadObjAdded";
+
+// `events`, with `count` segments laid after the drop volume.
+std::vector<std::string> Laying(int count, std::vector<std::string> after) {
+  std::vector<std::string> out = {kPlay, kDropVolume};
+  out.insert(out.end(), static_cast<size_t>(count), kSegmentLaid);
+  out.insert(out.end(), after.begin(), after.end());
+  return out;
+}
 
 // The mission events each level of allLevels raises, in order, when it is played through.
 const std::map<std::string, std::vector<std::string>>& Table() {
@@ -69,9 +79,9 @@ const std::map<std::string, std::vector<std::string>>& Table() {
       {"levels/TownJunctionFire",
        {kPlay, kFireStart, kFiresOut, kPickVolume, kPicked, kCompleted, kCompletePanel}},
       {"levels/FuelStationFire", {kPlay, kFireStart, kFiresOut, kCompleted, kCompletePanel}},
-      // Lowering the box in the drop area completes the level: no "MissionComplete" volume.
       // The roller presses the whole fresh stretch before the finish shows.
       {"levels/DesertHighway", {kPlay, kRollerStart, kCompleted, kCompletePanel}},
+      // Lowering the box in the drop area completes the level: no "MissionComplete" volume.
       {"levels/Warehouse",
        {kPlay, "LifterArm.onLoadOnForks", "ForklifterController.onPropPicked", kCheckpoint, kFirst,
         "ForklifterController.onPropDropped", kCompletePanel}},
@@ -102,6 +112,8 @@ const std::map<std::string, std::vector<std::string>>& Table() {
       {"levels/LoadingDock",
        {kPlay, "LifterArm.onLoadOnForks", "ForklifterController.onPropPicked", kCheckpoint, kFirst,
         "ForklifterController.onPropDropped", kHandedOver, kCompleted, kCompletePanel}},
+      // Each of the new road's 20 segments counted once as it rises behind the dumper.
+      {"levels/HousingEstate", Laying(20, {kCompleted, kCompletePanel})},
   };
   return table;
 }
@@ -115,6 +127,7 @@ std::vector<std::string> MissionEvents(const nlohmann::json& report) {
          {"MissionCollider.", "PassengerPickDropLevel.", "TowTruckController.", "TrainStopTrigger.",
           "MobileCraneController.", "FireTruckWaterTrigger.", "ForklifterController.", "LifterArm.",
           kHandedOver, kPlay, kCompletePanel}) {
+          "AsphaltDropper.", kPlay, kCompletePanel}) {
       if (name.rfind(prefix, 0) == 0) {
         out.push_back(name);
         break;

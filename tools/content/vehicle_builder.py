@@ -31,9 +31,11 @@ class Vehicle:
     def __init__(self, kind, mass, top_speed, engine_torque, brake_torque, stopping_drag,
                  centre_of_mass, steer_angle=35, high_speed_steer_angle=12, reverse_speed=None,
                  rear_steering=False, steer_speed=180, angular_drag=0.5, grip=2.0,
-                 suspension_travel=0.2):
+                 suspension_travel=0.2, laden_mass=None):
         self.kind = kind
         self.mass = mass  # kg
+        # kg the springs are sized for: a vehicle that takes on a load rides stiffer empty
+        self.laden_mass = laden_mass or mass
         self.top_speed = top_speed  # km/h
         self.engine_torque = engine_torque  # N·m
         self.brake_torque = brake_torque  # N·m
@@ -99,11 +101,11 @@ class Vehicle:
 
     # --- template ----------------------------------------------------------------------
     def spring(self):
-        """N/m per wheel so the vehicle sinks REST_COMPRESSION under its weight."""
-        return round(self.mass * GRAVITY / (len(self.wheels) * REST_COMPRESSION), -2)
+        """N/m per wheel so the vehicle sinks REST_COMPRESSION under its (laden) weight."""
+        return round(self.laden_mass * GRAVITY / (len(self.wheels) * REST_COMPRESSION), -2)
 
     def damper(self):
-        per_wheel = self.mass / len(self.wheels)
+        per_wheel = self.laden_mass / len(self.wheels)
         return round(DAMPING_RATIO * 2 * math.sqrt(self.spring() * per_wheel), -1)
 
     def wheel_settings(self):

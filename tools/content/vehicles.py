@@ -410,18 +410,16 @@ def car_trailer_truck():
 
 
 def dump_truck():
+    # Laying asphalt the truck weighs 20 t (DumperTruckController): sprung for that.
     v = make("DumpTruck", 9000, 70, 1.4, 0.6, stopping_drag=6.0, com_y=0.5, steer_angle=36,
-             high_speed_steer_angle=14)
+             high_speed_steer_angle=14, laden_mass=20000)
     m = rigid_truck(v, "#F2B705", 2.7, (2.7, -1.3, -2.6), 0.6, 2.5, 2.0, 1.6, 0.55,
                     frame_to=-3.5)
     m.add("Hazard", M.box((0, -0.2, -3.56), (2.2, 0.2, 0.04), "#FFFFFF"))
-    # The tipping bed, its tailgate and the cab guard: the dumper's working parts.
-    v.add(box("BedFloor", (0, 0.95, -1.1), (2.5, 0.2, 4.6), "#6B6B6B"),
-          box("BedSideL", (-1.22, 1.6, -1.1), (0.08, 1.3, 4.6), "#7A7A7A"),
-          box("BedSideR", (1.22, 1.6, -1.1), (0.08, 1.3, 4.6), "#7A7A7A"),
-          box("BedFront", (0, 1.8, 1.2), (2.5, 1.7, 0.1), "#7A7A7A"),
-          box("BedTail", (0, 1.6, -3.38), (2.5, 1.3, 0.08), "#7A7A7A"),
-          box("CabGuard", (0, 2.7, 1.8), (2.4, 0.1, 1.3), "#7A7A7A"))
+    v.add(box("CabGuard", (0, 2.7, 1.8), (2.4, 0.1, 1.3), "#7A7A7A"))
+    # The tipping bed with its load, tailgate, pour and dropper, and its controller, are a
+    # part of their own (dumper.py).
+    v.tool(instance("vehicles/parts/DumperBed", name="DumperBed"))
     v.collider("Bed", (0, 1.45, -1.1), (2.5, 1.8, 4.6))
     v.axle("Front", 2.7, 1.02, 0.6, 0.36, steer=True)
     v.axle("RearA", -1.3, 1.02, 0.6, 0.45, power=True, handbrake=True)
