@@ -7,6 +7,9 @@
 //       drives through the points at the laying crawl, on the line and without cutting
 //       corners, so every segment passes under the tailgate, until EVENT is raised (or,
 //       without one, stops at the last point)
+//
+// and the bed's readable fields, on the dumper ("@Player") or the bed itself:
+// DumperTruckController.memberCount, .t and .numOfRoadAsphaltObjects.
 
 #include <fmt/format.h>
 
@@ -14,7 +17,9 @@
 
 #include "platform/scenario/actions.h"
 #include "platform/scenario/driver.h"
+#include "platform/scenario/probes.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "roadworks/dumper_truck_controller.h"
 
 namespace roadcrew {
 namespace {
@@ -110,6 +115,24 @@ class LayAsphalt : public rc::ScenarioAction {
   rc::AutoDriver driver_;
   bool routed_ = false;
 };
+
+// The bed's fields, read on the dumper itself ("@Player") as on the bed's own object.
+template <class M>
+void RegisterBedNumber(const char* name, M DumperTruckController::*member) {
+  rc::Probes::Register(name, [member](rc::GameObject& go) -> std::optional<rc::ProbeValue> {
+    const auto* bed = go.GetComponentInChildren<DumperTruckController>(true);
+    if (!bed) return std::nullopt;
+    return rc::ProbeValue{static_cast<double>(bed->*member), {}};
+  });
+}
+
+[[maybe_unused]] const bool probesRegistered = [] {
+  using D = DumperTruckController;
+  RegisterBedNumber("DumperTruckController.memberCount", &D::memberCount);
+  RegisterBedNumber("DumperTruckController.t", &D::t);
+  RegisterBedNumber("DumperTruckController.numOfRoadAsphaltObjects", &D::numOfRoadAsphaltObjects);
+  return true;
+}();
 
 [[maybe_unused]] const bool dumpRegistered = rc::ScenarioActions::Register(
     "dump", {1, 1, "dump BUTTON_PATH [timeout S]"},

@@ -270,6 +270,7 @@ const PlayerScript kPlayerScripts[] = {
     {"train_and_crane_with_a_pad.txt", "RailYard"},
     {"forklift_with_the_keys.txt", "Warehouse"},
     {"roller_with_the_keys.txt", "DesertHighway"},
+    {"dumper_with_the_keys.txt", "HousingEstate"},
     {"fire_with_the_keys.txt", "TownJunctionFire"},
     {"taxi_with_the_keys.txt", "TaxiAcrossTown"},
     {"tuktuk_with_the_keys.txt", "MarketStreet"},

@@ -15,7 +15,7 @@
 namespace roadcrew {
 namespace {
 
-constexpr float kRowSegment = 3.0f;  // as the generated segments
+constexpr float kRowSegment = 4.0f;  // m, as the generated segments
 constexpr float kRowSquash = 0.2f;
 constexpr float kRowHidden = -24.2f;
 constexpr const char* kRowCounted = "AsphaltDropper.OnAsphaltRoadObjAdded";

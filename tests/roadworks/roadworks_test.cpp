@@ -6,8 +6,10 @@
 
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/template.h"
 #include "roadworks/descrease_sand.h"
+#include "roadworks/dump_truck_controller.h"
 #include "roadworks/green_marker.h"
 #include "roadworks/road_segment.h"
 
@@ -155,6 +157,47 @@ TEST_F(Roadworks, ASegmentIsRaisedOnlyUntilLaidAndPressedOnlyUntilFlat) {
   EXPECT_FALSE(road_segment::Press(*segment, dt)) << "a flat segment is left alone";
   EXPECT_EQ(segment->transform().LocalPosition().x, 1.0f);
   EXPECT_EQ(segment->transform().LocalPosition().z, 8.0f);
+}
+
+}  // namespace
+}  // namespace roadcrew
+
+namespace roadcrew {
+namespace {
+
+// --- the stretched strip ------------------------------------------------------------------------
+
+TEST_F(Roadworks, TheStripReachesWhatItsRayMeetsAndKeepsItsLengthWhenTheRayMeetsNothing) {
+  rc::GameObject* ground = world().CreateGameObject("Ground");
+  ground->AddComponent<rc::BoxCollider>()->size = {10.0f, 1.0f, 10.0f};
+  ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
+  rc::GameObject* rig = world().CreateGameObject("Pour");
+  rig->transform().SetPosition({0.0f, 2.0f, 0.0f});
+  rc::GameObject* ray = world().CreateGameObject("RayOrigin");
+  ray->transform().SetParent(&rig->transform(), false);
+  ray->transform().SetLocalRotation(rc::EulerToQuat({90.0f, 0.0f, 0.0f}));  // down
+  rc::GameObject* strip = world().CreateGameObject("Stream");
+  strip->transform().SetParent(&rig->transform(), false);
+  strip->transform().SetLocalScale({1.7f, 0.3f, 1.0f});
+  rc::GameObject* sheet = world().CreateGameObject("Sheet");
+  sheet->transform().SetParent(&strip->transform(), false);
+  auto* look = sheet->AddComponent<rc::MeshRenderer>();
+  auto* stretch = rig->AddComponent<DumpTruckController>();
+  stretch->raycastObj = ray;
+  stretch->asphaltGO = strip;
+  stretch->asphaltRenderer = look;
+  Step(2);
+  EXPECT_NEAR(strip->transform().LocalScale().z, 2.0f, 0.01f) << "down to the ground";
+  EXPECT_FLOAT_EQ(strip->transform().LocalScale().x, 1.7f);
+  EXPECT_FLOAT_EQ(strip->transform().LocalScale().y, 0.3f);
+  EXPECT_NEAR(look->material().textureScale().y, 2.0f, 0.01f) << "tiled along its length";
+
+  rig->transform().SetPosition({30.0f, 2.0f, 0.0f});  // over nothing
+  Step(2);
+  EXPECT_NEAR(strip->transform().LocalScale().z, 2.0f, 0.01f) << "as it was";
+  rig->transform().SetPosition({0.0f, 1.2f, 0.0f});
+  Step(2);
+  EXPECT_NEAR(strip->transform().LocalScale().z, 1.2f, 0.01f);
 }
 
 }  // namespace
