@@ -114,6 +114,10 @@ const std::map<std::string, std::vector<std::string>>& Table() {
         "ForklifterController.onPropDropped", kHandedOver, kCompleted, kCompletePanel}},
       // Each of the new road's 20 segments counted once as it rises behind the dumper.
       {"levels/HousingEstate", Laying(20, {kCompleted, kCompletePanel})},
+      // The mountain road's 16 laid, the dumper into its lay-by (the roller handed over), the
+      // roller's job started; the finish shows once they are pressed.
+      {"levels/MountainRoad",
+       Laying(16, {kCheckpoint, kFirst, kRollerStart, kCompleted, kCompletePanel})},
   };
   return table;
 }
@@ -126,8 +130,7 @@ std::vector<std::string> MissionEvents(const nlohmann::json& report) {
     for (const char* prefix :
          {"MissionCollider.", "PassengerPickDropLevel.", "TowTruckController.", "TrainStopTrigger.",
           "MobileCraneController.", "FireTruckWaterTrigger.", "ForklifterController.", "LifterArm.",
-          kHandedOver, kPlay, kCompletePanel}) {
-          "AsphaltDropper.", kPlay, kCompletePanel}) {
+          kHandedOver, "AsphaltDropper.", kPlay, kCompletePanel}) {
       if (name.rfind(prefix, 0) == 0) {
         out.push_back(name);
         break;

@@ -24,6 +24,7 @@ import fire  # noqa: E402
 import forklift  # noqa: E402
 import levels  # noqa: E402
 import loading_dock  # noqa: E402
+import mountain  # noqa: E402
 import parts  # noqa: E402
 import passenger_levels  # noqa: E402
 import people  # noqa: E402
@@ -45,7 +46,7 @@ from shapes import dump  # noqa: E402
 
 MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
            train_crane, fire, forklift, roadworks, desert, roller, trailers,
-           trailer_levels, campaign, loading_dock, dumper)
+           trailer_levels, campaign, loading_dock, dumper, mountain)
 
 
 def files():
