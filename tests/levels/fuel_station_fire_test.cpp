@@ -7,37 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "core/reference_manager.h"
-#include "levels/autopilot_route.h"
-#include "levels/level_number.h"
 #include "levels/world_fixture.h"
-#include "platform/scenario/service.h"
 #include "platform/vehicle/driving_camera.h"
 #include "vehicles/fire_truck_controller.h"
 
 namespace roadcrew {
 namespace {
 
-class FuelStationFire : public test::WorldTest {
- protected:
-  void TearDown() override {
-    if (autopilot_) engine().RemoveService(autopilot_.get());
-    autopilot_.reset();
-    WorldTest::TearDown();
-  }
-
-  std::unique_ptr<rc::ScenarioService> autopilot_;
-};
+class FuelStationFire : public test::WorldTest {};
 
 TEST_F(FuelStationFire, TheFireTruckGlidesOntoItsMarkerAndDrivesOnToTheWorkshop) {
-  const int level = test::LevelNumber("levels/FuelStationFire");
-  ASSERT_GT(level, 0) << "the level is in the level list";
-  store().SetInt("numOfUnlockedLevels", level);
-  store().SetInt("currentLevelPrefs", level);
-  std::string error;
-  autopilot_ = MakePlaythrough(true, std::nullopt, {}, error);
-  ASSERT_TRUE(autopilot_) << error;
-  engine().AddService(autopilot_.get());
-  LoadScene("boot");
+  ASSERT_NO_FATAL_FAILURE(StartAutopilot("levels/FuelStationFire"));
   ASSERT_TRUE(RunUntilEvent("LevelControl.onPlayerInstantiated", 20.0));
   Step();
   rc::GameObject* truck = Player();

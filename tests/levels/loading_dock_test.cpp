@@ -9,14 +9,11 @@
 
 #include "core/car_components.h"
 #include "core/reference_manager.h"
-#include "levels/autopilot_route.h"
 #include "levels/forklifter_truck_trailer_level.h"
-#include "levels/level_number.h"
 #include "levels/world_fixture.h"
 #include "missions/mission_collider.h"
 #include "platform/physics/components.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/scenario/service.h"
 #include "platform/vehicle/driving_camera.h"
 #include "vehicles/forklifter_controller.h"
 
@@ -27,22 +24,8 @@ constexpr float kDeckTop = 1.12f;  // m over the yard: the parked lorry's deck
 
 class LoadingDock : public test::WorldTest {
  protected:
-  void TearDown() override {
-    if (autopilot_) engine().RemoveService(autopilot_.get());
-    autopilot_.reset();
-    WorldTest::TearDown();
-  }
-
   void Start() {
-    const int level = test::LevelNumber("levels/LoadingDock");
-    ASSERT_GT(level, 0) << "the level is in the level list";
-    store().SetInt("numOfUnlockedLevels", level);
-    store().SetInt("currentLevelPrefs", level);
-    std::string error;
-    autopilot_ = MakePlaythrough(true, std::nullopt, {}, error);
-    ASSERT_TRUE(autopilot_) << error;
-    engine().AddService(autopilot_.get());
-    LoadScene("boot");
+    ASSERT_NO_FATAL_FAILURE(StartAutopilot("levels/LoadingDock"));
     ASSERT_TRUE(RunUntilEvent("LevelControl.onPlayerInstantiated", 20.0));
     Step();
     forklift_ = Player();
@@ -56,14 +39,13 @@ class LoadingDock : public test::WorldTest {
 
   bool Completed() const { return EventCount("GameplayUIController.OnMissionComplete") > 0; }
 
-  std::unique_ptr<rc::ScenarioService> autopilot_;
   rc::GameObject* forklift_ = nullptr;
   ForklifterController* mast_ = nullptr;
   ForklifterTruckTrailerLevel* script_ = nullptr;
 };
 
 TEST_F(LoadingDock, TheBoxIsLoadedOntoTheParkedLorryAndTheDrivableOneIsHandedOver) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   rc::GameObject& box = *script_->box;
   rc::GameObject& parked = *script_->staticTruckTrailer;
   rc::GameObject& lorry = *script_->driveTruckTrailer;

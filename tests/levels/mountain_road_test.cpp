@@ -7,13 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
-#include "levels/autopilot_route.h"
 #include "levels/lay_then_press_level.h"
-#include "levels/level_number.h"
 #include "levels/road_press_level.h"
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
-#include "platform/scenario/service.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "roadworks/dumper_truck_controller.h"
 #include "roadworks/road_segment.h"
@@ -21,31 +18,10 @@
 namespace roadcrew {
 namespace {
 
-class MountainRoad : public test::WorldTest {
- protected:
-  void TearDown() override {
-    if (autopilot_) engine().RemoveService(autopilot_.get());
-    autopilot_.reset();
-    WorldTest::TearDown();
-  }
-
-  void StartAutopilot() {
-    const int level = test::LevelNumber("levels/MountainRoad");
-    ASSERT_GT(level, 0) << "the level is in the level list";
-    store().SetInt("numOfUnlockedLevels", level);
-    store().SetInt("currentLevelPrefs", level);
-    std::string error;
-    autopilot_ = MakePlaythrough(true, std::nullopt, {}, error);
-    ASSERT_TRUE(autopilot_) << error;
-    engine().AddService(autopilot_.get());
-    LoadScene("boot");
-  }
-
-  std::unique_ptr<rc::ScenarioService> autopilot_;
-};
+class MountainRoad : public test::WorldTest {};
 
 TEST_F(MountainRoad, TheDumperLaysTheRoadThenTheRollerIsHandedOverAndPressesIt) {
-  StartAutopilot();
+  ASSERT_NO_FATAL_FAILURE(StartAutopilot("levels/MountainRoad"));
   ASSERT_TRUE(RunUntilEvent("MissionCollider.OnEnteredDropAsphaltTrigger", 120.0))
       << autopilot_->Result().message;
   rc::GameObject* dumper = Player();

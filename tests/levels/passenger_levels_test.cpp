@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "core/game_manager.h"
@@ -27,28 +24,6 @@ using rc::Key;
 constexpr const char* kStopEntered = "MissionCollider.OnEnteredPassengerTrigger";
 constexpr float kStandingStill = 0.3f;   // m/s
 constexpr float kStopLineReach = 14.0f;  // m short of a junction's stop line: waiting at it
-
-// The number of `name` ("levels/TaxiAcrossTown") in the game's level list.
-int LevelNumber(const std::string& name) {
-  std::ifstream in(std::filesystem::path(RC_SOURCE_DIR) / "content/gameplay/world.json");
-  const nlohmann::json world = nlohmann::json::parse(in, nullptr, false);
-  int number = -1;
-  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& j) {
-    if (j.is_object()) {
-      if (auto it = j.find("allLevels"); it != j.end() && it->is_array()) {
-        for (size_t i = 0; i < it->size(); ++i) {
-          if ((*it)[i] == name) number = static_cast<int>(i);
-        }
-        return;
-      }
-      for (const auto& [key, value] : j.items()) find(value);
-    } else if (j.is_array()) {
-      for (const auto& value : j) find(value);
-    }
-  };
-  find(world);
-  return number;
-}
 
 struct Route {
   const char* level;                   // in the level list
@@ -81,7 +56,7 @@ class PassengerRoute : public test::WorldTest, public ::testing::WithParamInterf
 
 TEST_P(PassengerRoute, IsDrivenStopByStopToTheCompletionWaitingAtEveryRed) {
   const Route& route = GetParam();
-  const int level = LevelNumber(std::string("levels/") + route.level);
+  const int level = test::LevelNumber(std::string("levels/") + route.level);
   ASSERT_GT(level, 0) << route.level << " is not in the level list";
   std::string error;
   std::unique_ptr<rc::ScenarioService> autopilot =
@@ -133,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The taxi's first stop rewritten as the bus's last boarding, which a taxi does not play, and
 // the second stop stripped of its description.
 TEST_F(PassengerRoute, AStopWithNoSceneForTheVehicleOnlyArmsTheNextOne) {
-  OpenLevel(LevelNumber("levels/TaxiAcrossTown"), /*fromSplash=*/false);
+  OpenLevel("levels/TaxiAcrossTown", /*fromSplash=*/false);
   Run(2.5);  // the route's script arms its first stop
   PassengerPickDropLevel* script = Script();
   ASSERT_NE(script, nullptr);

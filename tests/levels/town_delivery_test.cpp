@@ -13,11 +13,9 @@
 #include "core/reference_manager.h"
 #include "core/tool_controls.h"
 #include "core/tool_inputs.h"
-#include "levels/autopilot_route.h"
 #include "levels/truck_tow_drop_truck_level.h"
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
-#include "platform/scenario/service.h"
 #include "platform/ui/graphic.h"
 #include "platform/vehicle/driving_camera.h"
 #include "vehicles/tow_truck_controller.h"
@@ -25,26 +23,8 @@
 namespace roadcrew {
 namespace {
 
-const int kDeliveryLevel = test::LevelNumber("levels/TownDelivery");
-
 class TownDelivery : public test::WorldTest {
  protected:
-  void TearDown() override {
-    if (autopilot_) engine().RemoveService(autopilot_.get());
-    autopilot_.reset();
-    WorldTest::TearDown();
-  }
-
-  void StartAutopilot() {
-    store().SetInt("numOfUnlockedLevels", kDeliveryLevel);
-    store().SetInt("currentLevelPrefs", kDeliveryLevel);
-    std::string error;
-    autopilot_ = MakePlaythrough(true, std::nullopt, {}, error);
-    ASSERT_TRUE(autopilot_) << error;
-    engine().AddService(autopilot_.get());
-    LoadScene("boot");
-  }
-
   rc::GameObject* TowTruck() const { return InLevel("TowTruck"); }
   rc::VehicleController* Controller(rc::GameObject* vehicle) const {
     return vehicle->GetComponent<rc::VehicleController>();
@@ -56,12 +36,10 @@ class TownDelivery : public test::WorldTest {
     auto* camera = ReferenceManager::Instance()->driveCamera->GetComponent<rc::DrivingCamera>();
     return camera->target.Get();
   }
-
-  std::unique_ptr<rc::ScenarioService> autopilot_;
 };
 
 TEST_F(TownDelivery, TheTowTruckIsHandedOverClearsTheWreckAndIsParkedWhereItDroppedIt) {
-  StartAutopilot();
+  ASSERT_NO_FATAL_FAILURE(StartAutopilot("levels/TownDelivery"));
   ASSERT_TRUE(RunUntilEvent("LevelControl.onPlayerInstantiated", 20.0));
   Step();
   rc::GameObject* spawned = Player();

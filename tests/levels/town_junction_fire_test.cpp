@@ -11,12 +11,9 @@
 #include "core/mission_context.h"
 #include "core/reference_manager.h"
 #include "core/tool_inputs.h"
-#include "levels/autopilot_route.h"
 #include "levels/fire_truck_then_tow_level.h"
-#include "levels/level_number.h"
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
-#include "platform/scenario/service.h"
 #include "platform/vehicle/driving_camera.h"
 #include "vehicles/fire_truck_controller.h"
 #include "vehicles/fire_truck_water_trigger.h"
@@ -27,24 +24,6 @@ namespace {
 
 class TownJunctionFire : public test::WorldTest {
  protected:
-  void TearDown() override {
-    if (autopilot_) engine().RemoveService(autopilot_.get());
-    autopilot_.reset();
-    WorldTest::TearDown();
-  }
-
-  void StartAutopilot() {
-    const int level = test::LevelNumber("levels/TownJunctionFire");
-    ASSERT_GT(level, 0) << "the level is in the level list";
-    store().SetInt("numOfUnlockedLevels", level);
-    store().SetInt("currentLevelPrefs", level);
-    std::string error;
-    autopilot_ = MakePlaythrough(true, std::nullopt, {}, error);
-    ASSERT_TRUE(autopilot_) << error;
-    engine().AddService(autopilot_.get());
-    LoadScene("boot");
-  }
-
   rc::VehicleController* Controller(rc::GameObject* vehicle) const {
     return vehicle->GetComponent<rc::VehicleController>();
   }
@@ -55,12 +34,10 @@ class TownJunctionFire : public test::WorldTest {
   rc::GameObject* CameraTarget() const {
     return DriveCamera()->GetComponent<rc::DrivingCamera>()->target.Get();
   }
-
-  std::unique_ptr<rc::ScenarioService> autopilot_;
 };
 
 TEST_F(TownJunctionFire, TheWaterPutsTheFiresOutAndTheTowTruckIsHandedOverWithCameraAndKeys) {
-  StartAutopilot();
+  ASSERT_NO_FATAL_FAILURE(StartAutopilot("levels/TownJunctionFire"));
   ASSERT_TRUE(RunUntilEvent("LevelControl.onPlayerInstantiated", 20.0));
   Step();
   rc::GameObject* fireTruck = Player();

@@ -1,8 +1,9 @@
 #pragma once
 // The game over its real content with the services a level needs — input (injected keys
 // only, as headless), physics and silent audio — and every named event recorded in order.
-// Helpers open the gameplay scene on a chosen level, press and release the player's keys,
-// and run frames until a condition or an event.
+// Helpers open the gameplay scene on a chosen level (or start the autopilot on it from the
+// boot scene), press and release the player's keys, and run frames until a condition or an
+// event.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,15 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "levels/level_number.h"
 #include "core/static_variables.h"
+#include "levels/autopilot_route.h"
+#include "levels/level_number.h"
 #include "platform/audio/audio_service.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_service.h"
 #include "platform/render/render_server.h"
+#include "platform/scenario/service.h"
+#include "platform/scene/template.h"
 #include "platform/time/static_event.h"
 #include "platform/ui/ui_service.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -59,6 +63,8 @@ class WorldTest : public GameTest {
   }
 
   void TearDown() override {
+    if (autopilot_) engine().RemoveService(autopilot_.get());
+    autopilot_.reset();
     rc::StaticEvent::Observe(nullptr);
     if (ui_) engine().RemoveService(ui_.get());
     if (audio_) engine().RemoveService(audio_.get());
@@ -90,6 +96,41 @@ class WorldTest : public GameTest {
     const int number = LevelNumber(level);
     ASSERT_GT(number, 0) << level << " is not in the level list";
     OpenLevel(number, fromSplash);
+  }
+
+  /// Starts the game's autopilot from the boot scene on the level of that template
+  /// ("levels/MountainRoad"), as `roadcrew --autopilot` plays it; `autopilot_` then tells how
+  /// far it got. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void StartAutopilot(const std::string& level) {
+    const int number = LevelNumber(level);
+    ASSERT_GT(number, 0) << level << " is not in the level list";
+    store().SetInt(StaticVariables::numOfUnlockedLevels, number);
+    store().SetInt(StaticVariables::currentLevelPrefs, number);
+    std::string error;
+    autopilot_ = MakePlaythrough(/*autopilot=*/true, std::nullopt, {}, error);
+    ASSERT_TRUE(autopilot_) << error;
+    engine().AddService(autopilot_.get());
+    LoadScene("boot");
+  }
+
+  /// A scene of its own with nothing but flat ground, `size` metres square, to try a vehicle
+  /// or a tool away from any level. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void OpenFlatGround(const std::string& name, float size) {
+    rc::Scene& scene = world().CreateScene(name, -1);
+    world().SetActiveScene(scene);
+    rc::GameObject* ground = rc::Instantiate("props/Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->transform().SetLocalScale({size, 1.0f, size});
+  }
+
+  /// The vehicle of that template ("vehicles/Truck") a metre over the ground's middle, the
+  /// one the player's keys drive; null when it cannot be built.
+  rc::GameObject* SpawnPlayerVehicle(const std::string& vehicleTemplate) {
+    rc::GameObject* vehicle = rc::Instantiate(vehicleTemplate);
+    if (!vehicle) return nullptr;
+    vehicle->transform().SetPosition({0.0f, 1.0f, 0.0f});
+    rc::VehicleController::SetActivePlayerVehicle(vehicle->GetComponent<rc::VehicleController>());
+    return vehicle;
   }
 
   void Step(int frames = 1) {
@@ -154,6 +195,7 @@ class WorldTest : public GameTest {
   std::unique_ptr<rc::AudioService> audio_;
   std::unique_ptr<rc::RenderServer> render_;
   std::unique_ptr<rc::UiService> ui_;
+  std::unique_ptr<rc::ScenarioService> autopilot_;  // when StartAutopilot has run
   std::vector<std::string> events_;
   std::vector<int> eventFrames_;
   int frame_ = 0;

@@ -8,11 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/reference_manager.h"
-#include "levels/autopilot_route.h"
-#include "levels/level_number.h"
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
-#include "platform/scenario/service.h"
 #include "platform/vehicle/driving_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "roadworks/asphalt_dropper.h"
@@ -28,24 +25,6 @@ constexpr const char* kCompleted = "MissionCollider.OnMissionCompleted";
 
 class HousingEstate : public test::WorldTest {
  protected:
-  void TearDown() override {
-    if (autopilot_) engine().RemoveService(autopilot_.get());
-    autopilot_.reset();
-    WorldTest::TearDown();
-  }
-
-  void StartAutopilot() {
-    const int level = test::LevelNumber("levels/HousingEstate");
-    ASSERT_GT(level, 0) << "the level is in the level list";
-    store().SetInt("numOfUnlockedLevels", level);
-    store().SetInt("currentLevelPrefs", level);
-    std::string error;
-    autopilot_ = MakePlaythrough(true, std::nullopt, {}, error);
-    ASSERT_TRUE(autopilot_) << error;
-    engine().AddService(autopilot_.get());
-    LoadScene("boot");
-  }
-
   static float Pitch(const rc::GameObject* part) {
     const glm::vec3 forward = part->transform().LocalRotation() * glm::vec3(0, 0, 1);
     return glm::degrees(std::atan2(-forward.y, forward.z));
@@ -54,12 +33,10 @@ class HousingEstate : public test::WorldTest {
     const glm::vec3 down = gate->transform().LocalRotation() * glm::vec3(0, -1, 0);
     return glm::degrees(std::atan2(-down.z, -down.y));
   }
-
-  std::unique_ptr<rc::ScenarioService> autopilot_;
 };
 
 TEST_F(HousingEstate, TheDumperLaysEverySegmentOfTheNewRoadAndTheBedComesDownAtTheEnd) {
-  StartAutopilot();
+  ASSERT_NO_FATAL_FAILURE(StartAutopilot("levels/HousingEstate"));
   ASSERT_TRUE(RunUntilEvent(kDropVolume, 120.0)) << autopilot_->Result().message;
   auto* dumper = DumperTruckController::Instance();
   ASSERT_NE(dumper, nullptr);

@@ -27,11 +27,7 @@ class FireNozzle : public test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    rc::Scene& scene = world().CreateScene("Fire yard", -1);
-    world().SetActiveScene(scene);
-    rc::GameObject* ground = rc::Instantiate("props/Ground");
-    ASSERT_NE(ground, nullptr);
-    ground->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
+    ASSERT_NO_FATAL_FAILURE(OpenFlatGround("Fire yard", 200.0f));
     truck_ = rc::Instantiate("vehicles/FireTruck");
     ASSERT_NE(truck_, nullptr);
     truck_->transform().SetPosition({0.0f, 0.7f, 0.0f});

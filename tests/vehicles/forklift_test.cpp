@@ -30,11 +30,7 @@ class Forklift : public test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    rc::Scene& scene = world().CreateScene("Warehouse corner", -1);
-    world().SetActiveScene(scene);
-    rc::GameObject* ground = rc::Instantiate("props/Ground");
-    ASSERT_NE(ground, nullptr);
-    ground->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
+    ASSERT_NO_FATAL_FAILURE(OpenFlatGround("Warehouse corner", 200.0f));
     canvas_ = rc::Instantiate("ui/hud/ToolCanvas");
     ASSERT_NE(canvas_, nullptr);
     yard_ = world().CreateGameObject("Yard");

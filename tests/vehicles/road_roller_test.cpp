@@ -34,11 +34,7 @@ class RoadRoller : public test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    rc::Scene& scene = world().CreateScene("Fresh road", -1);
-    world().SetActiveScene(scene);
-    rc::GameObject* ground = rc::Instantiate("props/Ground");
-    ASSERT_NE(ground, nullptr);
-    ground->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
+    ASSERT_NO_FATAL_FAILURE(OpenFlatGround("Fresh road", 200.0f));
     road_ = world().CreateGameObject("Road");
     road_->transform().SetPosition(
         {0.0f, kPressedTop - road_segment::kPressedHeight * kLayer, 0.0f});

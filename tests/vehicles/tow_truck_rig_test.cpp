@@ -35,11 +35,7 @@ class TowRig : public test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    rc::Scene& scene = world().CreateScene("Tow yard", -1);
-    world().SetActiveScene(scene);
-    rc::GameObject* ground = rc::Instantiate("props/Ground");
-    ASSERT_NE(ground, nullptr);
-    ground->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
+    ASSERT_NO_FATAL_FAILURE(OpenFlatGround("Tow yard", 200.0f));
     truck_ = rc::Instantiate("vehicles/TowTruck");
     ASSERT_NE(truck_, nullptr);
     truck_->transform().SetPosition({0.0f, 0.6f, 0.0f});

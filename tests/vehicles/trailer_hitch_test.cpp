@@ -36,16 +36,10 @@ class CoupledTrailer : public test::WorldTest, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    rc::Scene& scene = world().CreateScene("Proving ground", -1);
-    world().SetActiveScene(scene);
-    rc::GameObject* ground = rc::Instantiate("props/Ground");
-    ASSERT_NE(ground, nullptr);
-    ground->transform().SetLocalScale({4000.0f, 1.0f, 4000.0f});
-    truck_ = rc::Instantiate(std::string("vehicles/") + GetParam().truck);
+    ASSERT_NO_FATAL_FAILURE(OpenFlatGround("Proving ground", 4000.0f));
+    truck_ = SpawnPlayerVehicle(std::string("vehicles/") + GetParam().truck);
     ASSERT_NE(truck_, nullptr);
-    truck_->transform().SetPosition({0.0f, 1.0f, 0.0f});
     controller_ = truck_->GetComponent<rc::VehicleController>();
-    rc::VehicleController::SetActivePlayerVehicle(controller_);
     auto* record = truck_->GetComponent<CarComponents>();
     ASSERT_NE(record, nullptr);
     trailer_ = std::string(GetParam().trailerField) == "oiltanker" ? record->oiltanker.Get()

@@ -45,17 +45,11 @@ class VehicleTemplate : public test::WorldTest, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    rc::Scene& scene = world().CreateScene("Proving ground", -1);
-    world().SetActiveScene(scene);
-    rc::GameObject* ground = rc::Instantiate("props/Ground");
-    ASSERT_NE(ground, nullptr);
-    ground->transform().SetLocalScale({4000.0f, 1.0f, 4000.0f});
-    vehicle_ = rc::Instantiate(std::string("vehicles/") + GetParam().name);
+    ASSERT_NO_FATAL_FAILURE(OpenFlatGround("Proving ground", 4000.0f));
+    vehicle_ = SpawnPlayerVehicle(std::string("vehicles/") + GetParam().name);
     ASSERT_NE(vehicle_, nullptr);
-    vehicle_->transform().SetPosition({0.0f, 1.0f, 0.0f});
     controller_ = vehicle_->GetComponent<rc::VehicleController>();
     ASSERT_NE(controller_, nullptr);
-    rc::VehicleController::SetActivePlayerVehicle(controller_);
   }
 
   rc::GameObject* Child(const std::string& path) const {
