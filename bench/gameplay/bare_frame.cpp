@@ -42,19 +42,6 @@ void main() {
   vColor = aColor;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 })";
-const char* kScreenVs = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
-})";
-const char* kColorFs = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; })";
 
 std::uint64_t key(rc::MeshId id) {
   return (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
@@ -64,8 +51,8 @@ std::uint64_t key(rc::MeshId id) {
 
 BareFrame::BareFrame() {
   meshProgram_ = LinkProgram(kMeshVs, kMeshFs);
-  flatProgram_ = LinkProgram(kFlatVs, kColorFs);
-  screenProgram_ = LinkProgram(kScreenVs, kColorFs);
+  flatProgram_ = LinkProgram(kFlatVs, kVertexColorFragment);
+  screenProgram_ = LinkProgram(kScreenColorVertex, kVertexColorFragment);
   viewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
   baseColor_ = glGetUniformLocation(meshProgram_, "uBaseColor");
   flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");

@@ -128,19 +128,6 @@ void main() {
   float ndl = max(dot(normalize(vNormal), normalize(vec3(0.4, 0.8, 0.45))), 0.0);
   fragColor = vec4(vColor.rgb * (0.3 + 0.7 * ndl), 1.0);
 })";
-const char* kBareQuadVs = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform vec2 uScreen;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
-})";
-const char* kBareQuadFs = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; })";
 
 class BareScene {
  public:
@@ -188,11 +175,11 @@ class BareScene {
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(8));
     glBindVertexArray(0);
     meshProgram_ = bench::LinkProgram(kBareMeshVs, kBareMeshFs);
-    quadProgram_ = bench::LinkProgram(kBareQuadVs, kBareQuadFs);
+    quadProgram_ = bench::LinkProgram(bench::kScreenColorVertex, bench::kVertexColorFragment);
   }
 
   ~BareScene() {
