@@ -74,6 +74,7 @@ class GameplayUIController : public SceneSingleton<GameplayUIController>, public
   int currentCoins = 0;
   int targetCoins = 0;
   int levelNum = 1;
+  bool failureReported = false;  // analytics hears of one failure a run, however many follow
 
   // --- static events ------------------------------------------------------------------------
   static constexpr rc::StaticEvent& OnPlayClicked = HudEvents::OnPlayClicked;

@@ -94,10 +94,11 @@ void GameplayUIController::RecordLevelResult() {
   const float par = control ? control->parTime : 0.0f;
   const double seconds = rc::Time::time() - run.startTime;
   run.lastStars = LevelProgress::StarsFor(seconds, par, run.Clean());
-  spdlog::info("Level {} ({}) completed in {:.1f} s (par {:.0f} s), {} knock-overs, {} set-backs{}: "
-               "{} stars",
-               run.level, run.name, seconds, par, run.knocks, run.setBacks,
-               run.restarted ? ", restarted" : "", run.lastStars);
+  spdlog::info(
+      "Level {} ({}) completed in {:.1f} s (par {:.0f} s), {} knock-overs, {} set-backs{}: "
+      "{} stars",
+      run.level, run.name, seconds, par, run.knocks, run.setBacks,
+      run.restarted ? ", restarted" : "", run.lastStars);
   rc::PrefsBatch together;
   if (!run.name.empty()) LevelProgress::RecordStars(run.name, run.lastStars);
   run.campaignJustCompleted = LevelProgress::NoteCompletion(run.level, last);
@@ -143,8 +144,11 @@ void GameplayUIController::MissionFailed() {
     playeCarComponents->specificAudioSource->SetActive(false);
   }
   StartCoroutine(MissionFailedSequence());
-  ReportProgression(GAProgressionStatus::Fail, "FailLevel_",
-                    rc::Prefs::GetInt(S::numOfUnlockedLevels));
+  if (!failureReported) {
+    ReportProgression(GAProgressionStatus::Fail, "FailLevel_",
+                      rc::Prefs::GetInt(S::numOfUnlockedLevels));
+    failureReported = true;
+  }
   rc::Prefs::SyncSoon();
   OnMissionFailed.Raise();
 }

@@ -1,5 +1,6 @@
 // "NPCRagdoll": a pedestrian hit by the player's vehicle falls (its animator
-// and its walk stop) and the mission fails at once; every hit fails it again.
+// and its walk stop) and the mission fails at once; every hit plays the failure again,
+// which analytics hears of once.
 
 #include "core/hud.h"
 #include "missions/mission_collider.h"

@@ -122,6 +122,24 @@ TEST_F(Hazards, AStruckPedestrianFallsAsARagdollAndFailsTheMission) {
   EXPECT_LT(glm::distance(head->Position(), hips->Position()), 1.0f);
 }
 
+// Two pedestrians side by side, both struck by the vehicle's front: each falls and plays the
+// failure, but the level is reported failed once.
+TEST_F(Hazards, ASecondStruckPedestrianIsNotASecondFailedLevel) {
+  std::vector<Ragdoll*> ragdolls;
+  for (float x : {-0.6f, 0.6f}) {
+    rc::GameObject* walker = Spawn("people/PedestrianB", {x, 0.0f, 12.0f});
+    ASSERT_NE(walker, nullptr);
+    ragdolls.push_back(walker->GetComponent<Ragdoll>());
+  }
+  Run(0.5);
+  ASSERT_TRUE(DriveInto({0.0f, 0.0f, 0.0f}, 8.0f, [&] {
+    return ragdolls[0]->IsLimp() && ragdolls[1]->IsLimp();
+  })) << "the vehicle never struck both pedestrians";
+  Run(2.5);
+  EXPECT_TRUE(GameplayUIController::Instance()->missionFailPanel->activeSelf());
+  EXPECT_EQ(Failures(), 1);
+}
+
 TEST_F(Hazards, TheRagdollRemoverStripsOrRetunesThePartsBelowTheRoot) {
   rc::GameObject* walker = Spawn("people/PedestrianC", {0.0f, 0.0f, 30.0f});
   rc::GameObject* passenger = Spawn("people/BusPassengerA", {3.0f, 0.0f, 30.0f});
