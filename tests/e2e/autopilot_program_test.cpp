@@ -171,6 +171,16 @@ Played Play(const std::string& name, const std::string& level, std::vector<std::
   return played;
 }
 
+// The log lines of a run that say the player's vehicle was set back on the road.
+std::vector<std::string> SetBacks(const nlohmann::json& report) {
+  std::vector<std::string> out;
+  for (const auto& line : report["log"]) {
+    const std::string text = line["text"].get<std::string>();
+    if (text.find("is off the road") != std::string::npos) out.push_back(text);
+  }
+  return out;
+}
+
 int StoreInt(const nlohmann::json& report, const char* key) {
   const auto& entry = report["store"][key];
   return entry.is_object() ? entry["value"].get<int>() : -1;
@@ -216,6 +226,8 @@ TEST_P(EveryLevel, IsPlayedByTheAutopilotFromPlayToTheCompletePanel) {
   EXPECT_EQ(r["outcome"], "passed") << r["playthrough"].dump();
   EXPECT_TRUE(r["playthrough"]["passed"].get<bool>()) << r["playthrough"]["message"];
   EXPECT_EQ(MissionEvents(r), row->second);
+  // The route stays on the place's ground: the play area never has to bring the vehicle back.
+  EXPECT_EQ(SetBacks(r), std::vector<std::string>{});
   // Completing the last level starts the game again at level 1.
   const int next = n < level.last ? n + 1 : 1;
   EXPECT_EQ(StoreInt(r, "numOfUnlockedLevels"), next);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -104,6 +105,91 @@ TEST_F(PlayAreaLevel, AStandingCarAndABriefTipAreLeftAlone) {
   Run(2.0);
   EXPECT_FALSE(area->Recovering()) << "the tip was over before it counted";
 }
+
+// A place fenced round: a player who drives flat out at the fence is stopped by it and left
+// where the fence held them, and one put beyond it is brought back to the start.
+struct Edge {
+  const char* level;
+  glm::vec2 from;   // m, (x, z) in the level where the run-up starts
+  float heading;    // degrees about +y, straight at the fence
+  glm::vec2 fence;  // m, (x, z) of the point on the fence it is aimed at
+};
+
+void PrintTo(const Edge& e, std::ostream* os) {
+  *os << e.level;
+}
+
+class FencedPlace : public test::WorldTest, public ::testing::WithParamInterface<Edge> {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    OpenLevel(GetParam().level, /*fromSplash=*/false);
+    Run(1.5);
+    ASSERT_NE(Player(), nullptr);
+    start_ = Player()->transform().Position();
+    area_ = world().FindObjectOfType<PlayArea>();
+    ASSERT_NE(area_, nullptr) << "the place has a play area";
+  }
+
+  void PutPlayer(glm::vec2 at, float heading) {
+    rc::Rigidbody& body = *PlayerBody();
+    body.SetPosition(glm::vec3(at.x, start_.y + 0.2f, at.y));
+    body.SetRotation(glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
+    body.SetVelocity(glm::vec3(0.0f));
+    body.SetAngularVelocity(glm::vec3(0.0f));
+  }
+
+  glm::vec3 start_{0.0f};
+  PlayArea* area_ = nullptr;
+};
+
+TEST_P(FencedPlace, HoldsAPlayerDrivingAtTheFenceAndBringsBackOneBeyondIt) {
+  const Edge& e = GetParam();
+  const glm::vec2 out = glm::normalize(e.fence - e.from);
+  PutPlayer(e.from, e.heading);
+  Press(rc::Key::W);
+  float fastest = 0.0f;
+  bool recovered = false;
+  for (int i = 0; i < 6 * 60; ++i) {
+    Step();
+    fastest = std::max(fastest, PlayerSpeed());
+    recovered = recovered || area_->Recovering();
+  }
+  Release(rc::Key::W);
+  const glm::vec3 held = Player()->transform().Position();
+  EXPECT_GT(fastest, 4.0f) << "the run-up reached the fence at speed";
+  EXPECT_FALSE(recovered) << "the fence held the vehicle inside the play area";
+  EXPECT_LT(glm::dot(glm::vec2(held.x, held.z) - e.fence, out), 0.0f)
+      << "stopped on this side of the fence, at " << held.x << ", " << held.z;
+  EXPECT_GT(glm::dot(glm::vec2(held.x, held.z) - e.from, out), 4.0f)
+      << "it drove on up to the fence";
+
+  PutPlayer(e.fence + 15.0f * out, e.heading);
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        const rc::Transform& t = Player()->transform();
+        return !area_->Recovering() && t.Up().y > 0.98f &&
+               glm::length(glm::vec2(t.Position().x - start_.x, t.Position().z - start_.z)) <
+                   1.5f &&
+               std::abs(Heading(t)) < 5.0f;
+      },
+      kWithin + 1.0))
+      << "back at the start, at " << Player()->transform().Position().x << ", "
+      << Player()->transform().Position().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, FencedPlace,
+    ::testing::Values(Edge{"levels/TownJunctionFire", {80, 30}, 90, {100, 30}},
+                      Edge{"levels/FuelStationFire", {-80, 140}, -90, {-100, 140}},
+                      Edge{"levels/MarketStreet", {-80, 100}, -90, {-100, 100}},
+                      Edge{"levels/TaxiAcrossTown", {80, 170}, 90, {100, 170}},
+                      Edge{"levels/DoubleDeckerRoute", {27, 425}, 0, {27, 445}},
+                      Edge{"levels/Warehouse", {0, 20}, 0, {0, 34}}),
+    [](const ::testing::TestParamInfo<Edge>& info) {
+      const std::string level = info.param.level;
+      return level.substr(level.rfind('/') + 1);
+    });
 
 }  // namespace
 }  // namespace roadcrew

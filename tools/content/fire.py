@@ -12,6 +12,7 @@ in the right lane (x = +2.5) heading +z.
 
 import math
 
+import places
 from props import ROAD_WIDTH, TILE
 from shapes import AXIS_Z, box, cylinder, document, instance, node, sphere
 
@@ -231,6 +232,55 @@ def junction_buildings():
     return [node("Buildings", children=out), node("Props", children=props)]
 
 
+# --- the town both fire levels stand in ---------------------------------------------------------
+
+TOWN_EDGE = (-100.0, -50.0, 100.0, 215.0)  # x0, z0, x1, z1 of the fence round the town
+
+
+def outskirts(name, quiet_right=(), cross_street=None):
+    """What rings a fire level's main road: kerbs, second rows of houses and parkland behind
+    the street's own, street furniture, the fence round the town with the hills and a skyline
+    beyond it, and the play area inside that fence. `quiet_right` is the stretch of z kept
+    free on the right for what the level builds there; `cross_street` the z of a side street
+    along x, closed by barriers short of the fence."""
+    x0, z0, x1, z1 = TOWN_EDGE
+    out = places.horizon(0, 80, 300, 340) + places.fenced(x0, z0, x1, z1)
+
+    def clear_right(z, margin=0.0):
+        return not quiet_right or not quiet_right[0] - margin <= z <= quiet_right[1] + margin
+
+    stretches = [(-40, 200)] if cross_street is None else [(-40, cross_street - 10),
+                                                            (cross_street + 10, 200)]
+    for a, b in stretches:
+        out += places.kerbs(a, b, xs=(-5.1,))
+        out += [k for k in places.kerbs(a, b, xs=(5.1,)) if clear_right(k["position"][2], 10)]
+    quiet = [] if cross_street is None else [(cross_street - 30, cross_street + 30)]
+    behind = ["props/HouseRed", "props/OfficeTower", "props/HouseCream", "props/ShopBlue",
+              "props/HouseRed", "props/HouseCream", "props/OfficeTower", "props/ShopYellow"]
+    for i, z in enumerate(range(-30, 200, 26)):
+        if any(a <= z <= b for a, b in quiet):
+            continue
+        if clear_right(z, 16):
+            out.append(instance(behind[i % len(behind)], name="BackR%03d" % (z + 40),
+                                position=(38, 0, z)))
+        out.append(instance(behind[(i + 3) % len(behind)], name="BackL%03d" % (z + 40),
+                            position=(-38, 0, z + 12), rotation=(0, 180, 0)))
+    trees = [(x, z) for x in (-60, -72, 60, 72) for z in range(-40, 212, 21)]
+    out += places.dotted("Park", "props/LeafyTree", trees)
+    furniture = [("Bin", "props/Bin", [(-8.6, 14), (-8.6, 118), (8.6, 140)]),
+                 ("Hydrant", "props/Hydrant", [(-8.3, 20), (8.3, 36), (-8.3, 160)]),
+                 ("Bollard", "props/Bollard", [(-8.0, 90), (-8.0, 93), (8.0, 190), (-8.0, 190)])]
+    for prefix, template, points in furniture:
+        out += places.dotted(prefix, template,
+                             [p for p in points if p[0] < 0 or clear_right(p[1], 12)])
+    if cross_street is not None:
+        out += places.cross_barriers("SideEndW", -86.5, cross_street - 6, cross_street + 6)
+        out += places.cross_barriers("SideEndE", 86.5, cross_street - 6, cross_street + 6)
+    out += places.barriers("RoadEndN", -7, 7, 201)
+    area = places.fenced_area(x0, z0, x1, z1)
+    return node(name, components=[area], children=out)
+
+
 # How the autopilot plays it: to the fire, the water on each fire, then the tow truck round the
 # parked fire truck to the burnt car, the pick, and up the road into the workshop.
 JUNCTION_ROUTE = [
@@ -283,6 +333,7 @@ def town_junction_fire():
             node("CamPosTowTruck", position=cam_at, rotation=look_rotation(cam_at, tow_at)),
             instance("props/Ground", name="Ground", position=(0, 0, 80), scale=(260, 1, 320)),
             *junction_road(), *junction_buildings(),
+            outskirts("Outskirts", cross_street=JUNCTION_Z),
             parked("vehicles/TowTruck", "TowTruck", tow_at),
             instance("vehicles/parts/BurntCar", name="BurntCar", position=CAR,
                      rotation=(0, CAR_YAW, 0)),
@@ -398,6 +449,7 @@ def fuel_station_fire():
                 for z in range(-30, 200, 20) for side, x in (("L", -7.0), ("R", 7.0))
                 if side == "L" or abs(z - STATION_Z) > 20]),
             fuel_station(), *station_surroundings(),
+            outskirts("Outskirts", quiet_right=(STATION_Z - 15, STATION_Z + 22)),
             instance("vehicles/parts/BurntCar", name="BurntCar", position=STATION_CAR),
             fires(spots), mission])
     return {"objects": [root]}

@@ -18,6 +18,13 @@ def play_area(areas, floor=-3.0):
     return {"type": "PlayArea", "areas": [list(a) for a in areas], "floor": floor}
 
 
+def fenced_area(x0, z0, x1, z1):
+    """The play area of a place fenced round from (x0, z0) to (x1, z1): the fence's rectangle
+    and a metre beyond it, so a vehicle stopped against the fence is still inside and only
+    one that got past it is brought back."""
+    return play_area([((x0 + x1) / 2, (z0 + z1) / 2, x1 - x0 + 2, z1 - z0 + 2)])
+
+
 def horizon(cx, cz, rx, rz, town=True):
     """Hills ringing the place at radii rx, rz round (cx, cz), a far meadow under them and,
     for a town, a skyline in front of the hills."""
@@ -56,6 +63,14 @@ def barriers(name, x0, x1, z):
     count = max(1, int(round(abs(x1 - x0) / 6.0)))
     return [instance("props/JerseyBarrier", name="%s%d" % (name, k + 1),
                      position=(x0 + (x1 - x0) * (k + 0.5) / count, 0, z))
+            for k in range(count)]
+
+
+def cross_barriers(name, x, z0, z1):
+    """Concrete barriers closing a road that runs along x, from z0 to z1 at x."""
+    count = max(1, int(round(abs(z1 - z0) / 6.0)))
+    return [instance("props/JerseyBarrier", name="%s%d" % (name, k + 1),
+                     position=(x, 0, z0 + (z1 - z0) * (k + 0.5) / count), rotation=(0, 90, 0))
             for k in range(count)]
 
 

@@ -7,6 +7,7 @@ Level frame: the avenue runs along +z, centred on x = 0; the player drives its r
 lanes at z = j - 2.5 (heading +x) and j + 2.5 (heading -x).
 """
 
+import places
 from props import ROAD_WIDTH, TILE
 from shapes import box, instance, node
 from traffic import cross_traffic, group, loop_followers, path_node, pavement_walkers
@@ -16,6 +17,10 @@ KERB_X = ROAD_WIDTH / 2  # m
 WALK_X = 7.0  # m, the pavement's centre
 BUILDING_X = 16.0  # m, the building fronts' centre line
 SIDE_TILES = 3  # straight tiles of each side street, each side of the avenue
+EDGE_X = 100.0  # m, the fence either side of the avenue
+EDGE_BEYOND = 25.0  # m from the avenue's ends to the fence across it
+BACK_X = 38.0  # m, the second row of buildings behind the avenue's own
+PARK_X = (60.0, 72.0)  # m, the rows of trees in the parkland behind them
 JUNCTION_CLEAR = 16.0  # m either side of a junction kept free of buildings and walkers
 BUILDINGS = ["props/ShopYellow", "props/HouseRed", "props/OfficeTower", "props/HouseCream",
              "props/ShopBlue", "props/HouseRed", "props/HouseCream", "props/OfficeTower"]
@@ -120,7 +125,54 @@ class Town:
                         position=(0, 0, (self.start + self.end) / 2), scale=(300, 1, length))
 
     def streets(self):
-        return [self.ground(), self.road(), self.pavements(), self.buildings(), self.furniture()]
+        return [self.ground(), self.road(), self.pavements(), self.buildings(), self.furniture(),
+                self.outskirts()]
+
+    def near_junction(self, z, margin):
+        return any(abs(z - j) < margin for j in self.junctions)
+
+    def outskirts(self):
+        """Kerbs along the avenue, a second row of buildings and parkland behind the avenue's
+        own, the side streets closed short of the fence round the town, the hills and a
+        skyline beyond the fence, and the play area inside it."""
+        x0, x1 = -EDGE_X, EDGE_X
+        z0, z1 = self.start - EDGE_BEYOND, self.end + EDGE_BEYOND
+        mid, half = (z0 + z1) / 2, (z1 - z0) / 2
+        out = places.horizon(0, mid, 320, half + 160) + places.fenced(x0, z0, x1, z1)
+        for a, b in self.stretches(ROAD_WIDTH):
+            out += places.kerbs(a, b)
+        for k, j in enumerate(self.junctions):
+            for side, x in (("W", -(SIDE_TILES * TILE + KERB_X + 2.0)),
+                            ("E", SIDE_TILES * TILE + KERB_X + 2.0)):
+                out += places.cross_barriers("SideEnd%d%s" % (k + 1, side), x, j - 6, j + 6)
+        n = 0
+        for z in range(int(self.start) + 10, int(self.end) - 5, 26):
+            if self.near_junction(z, 34):
+                continue
+            for side, x, yaw, dz in (("R", BACK_X, 0, 0), ("L", -BACK_X, 180, 12)):
+                out.append(instance(BUILDINGS[(n + 5) % len(BUILDINGS)],
+                                    name="Back%s%03d" % (side, z - int(self.start)),
+                                    position=(x, 0, z + dz), rotation=(0, yaw, 0)))
+                n += 1
+        trees = [(x, z) for x in (-PARK_X[1], -PARK_X[0], PARK_X[0], PARK_X[1])
+                 for z in range(int(z0) + 8, int(z1) - 4, 21) if not self.near_junction(z, 12)]
+        out += places.dotted("Park", "props/LeafyTree", trees)
+        street = [p for p in self.street_furniture_spots()
+                  if not self.near_junction(p[1], JUNCTION_CLEAR) and
+                  not any(qa - 6 <= p[1] <= qb + 6 for qa, qb in self.quiet)]
+        for i, (template, z, x) in enumerate(street):
+            out.append(instance(template, name="Street%d" % (i + 1), position=(x, 0, z)))
+        area = places.fenced_area(x0, z0, x1, z1)
+        return node("Outskirts", components=[area], children=out)
+
+    def street_furniture_spots(self):
+        """(template, z, x) of bins and hydrants at the back of the pavements, clear of the
+        lamps (every 20 m from the stretch's start + 10)."""
+        templates = ("props/Bin", "props/Hydrant", "props/Bin", "props/Bollard")
+        out = []
+        for k, z in enumerate(range(int(self.start) + 23, int(self.end) - 8, 31)):
+            out.append((templates[k % len(templates)], z, 8.9 if k % 2 else -8.9))
+        return out
 
     # --- what lives in them ---------------------------------------------------------------
     def junction(self, k, cars, crossing=False, heads=2):

@@ -11,7 +11,8 @@ the magnet and lands on the wagon's deck wherever a site puts them.
 
 import math
 
-from shapes import AXIS_X, box, cylinder, document, instance, node, rounded, sphere
+import places
+from shapes import AXIS_X, AXIS_Z, box, cylinder, document, instance, node, rounded, sphere
 
 RAIL_GAUGE = 1.5  # m between the rails
 SLEEPER_STEP = 1.6  # m between sleepers
@@ -567,11 +568,34 @@ def siding(name, x, z0, z1):
     return node(name, children=[bed] + rails + sleepers)
 
 
-def ground(centre, size):
-    return instance("props/Ground", name="Ground", position=(centre[0], 0, centre[1]),
+def ground(centre, size, template="props/Ground"):
+    return instance(template, name="Ground", position=(centre[0], 0, centre[1]),
                     scale=(size[0], 1, size[1]))
 
 
+def buffer_stop(name, position):
+    """The buffers at the end of the line, solid to what runs into them."""
+    x, _, z = position
+    return node(name, position=(x, 0, z), components=[
+        {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [2.6, 1.2, 0.8]}], children=[
+        box("Frame", (0, 0.55, 0), (2.4, 0.9, 0.5), "#37474F"),
+        box("Beam", (0, 0.95, -0.3), (2.8, 0.35, 0.25), "#FFFFFF", material="hazard"),
+        cylinder("BufferL", (-0.8, 0.95, -0.55), 0.35, 0.3, "#B0B4BA", AXIS_Z),
+        cylinder("BufferR", (0.8, 0.95, -0.55), 0.35, 0.3, "#B0B4BA", AXIS_Z)])
+
+
+def yard_edge(edge, gates=()):
+    """The fence round a yard (x0, z0, x1, z1) and the play area inside it; `gates` are the
+    (x, z0, z1) of roads that leave through the fence, closed by barriers just inside it."""
+    x0, z0, x1, z1 = edge
+    out = places.fenced(x0, z0, x1, z1)
+    for i, (x, g0, g1) in enumerate(gates):
+        out += places.cross_barriers("Gate%d_" % (i + 1), x, g0, g1)
+    area = places.fenced_area(x0, z0, x1, z1)
+    return area, out
+
+
+DRY_PORT_EDGE = (-105.0, -168.0, 57.0, 258.0)  # the port's fence; the quay lies east of it
 DRY_PORT = Site(
     "DryPort",
     track=[(-60, 0, -150), (-52, 0, -80), (-30, 0, -20), (-8, 0, 30), (0, 0, 80), (0, 0, 130),
@@ -601,9 +625,29 @@ def dry_port_scenery():
                             rotation=(0, 180, 0)))
     for i, (x, z) in enumerate(((-40, 20), (-70, -40), (25, 40), (-45, 60))):
         out.append(instance("props/Tree", name="Tree%d" % (i + 1), position=(x, 0, z)))
-    return node("Scenery", children=out)
+    area, edge = yard_edge(DRY_PORT_EDGE)
+    out += edge + places.horizon(-24, 44, 300, 340)
+    out.append(buffer_stop("BufferStop", (0, 0, 244)))
+    # The port's far side: more stacks in rows, their own gantry, and the yard's lights.
+    rows = [(-85, z) for z in (-120, -95, -70, -45)] + [(38, z) for z in (-45, -20, 5)]
+    for i, (x, z) in enumerate(rows):
+        out.append(instance("props/ContainerStack", name="Row%02d" % (i + 1), position=(x, 0, z)))
+    out.append(instance("props/Gantry", name="GantryFar", position=(-85, 0, -82)))
+    towers = [(20, 92), (-12, 140), (-12, 215), (24, 240), (-60, 130), (-45, -100), (30, -70),
+              (-20, 40)]
+    out += places.dotted("LightTower", "props/LightTower", towers)
+    out.append(instance("props/Portacabin", name="SiteOffice", position=(19, 0, 84),
+                        rotation=(0, 90, 0)))
+    out += places.dotted("Pallets", "props/PalletStack", [(-10, 104), (-10, 106.5), (19, 206)])
+    out += places.dotted("Drums", "props/Drums", [(-11, 122), (20, 210)])
+    out += places.dotted("Bollard", "props/Bollard", [(55, z) for z in range(196, 206, 3)])
+    out += places.dotted("Tree", "props/LeafyTree",
+                         [(x, -160) for x in range(-100, 50, 16)] +
+                         [(-98, z) for z in range(-150, 250, 22)])
+    return node("Scenery", components=[area], children=out)
 
 
+RAIL_YARD_EDGE = (-100.0, -145.0, 112.0, 240.0)
 RAIL_YARD = Site(
     "RailYard",
     track=[(80, 0, -120), (70, 0, -60), (40, 0, -10), (10, 0, 30), (0, 0, 70), (0, 0, 120),
@@ -614,7 +658,7 @@ RAIL_YARD = Site(
 
 
 def rail_yard_scenery():
-    out = [ground((0, 40), (280, 440)),
+    out = [ground((0, 40), (280, 440), "props/DesertGround"),
            road("YardRoad", (-11.5, 60), (-11.5, 180)),
            road("GateRoad", (-11.5, 180), (-60, 180)),
            siding("Siding1", 6, 60, 220), siding("Siding2", 11, 90, 210),
@@ -625,12 +669,34 @@ def rail_yard_scenery():
     out.append(instance("props/WaterTower", name="WaterTower", position=(-30, 0, 120)))
     for i, z in enumerate((40, 100, 175)):
         out.append(instance("props/SignalPost", name="Signal%d" % (i + 1), position=(-2.6, 0, z)))
-    for i, (x, z) in enumerate(((-40, 60), (-45, 150), (-35, 200), (40, 40), (60, 0))):
-        out.append(instance("props/Tree", name="Tree%d" % (i + 1), position=(x, 0, z)))
     for i, z in enumerate((70, 95)):
         out.append(instance("props/ContainerStack", name="Stack%d" % (i + 1),
                             position=(-26, 0, z)))
-    return node("Scenery", children=out)
+    area, edge = yard_edge(RAIL_YARD_EDGE, gates=[(-62.0, 176.0, 184.0)])
+    out += edge
+    out.append(instance("props/Mesas", name="Mesas", position=(5, -0.05, 48),
+                        scale=(300, 300, 330)))
+    out.append(buffer_stop("BufferStop", (0, 0, 224)))
+    out += [buffer_stop("SidingEnd%d" % (i + 1), (x, 0, z + 1)) for i, (x, z) in
+            enumerate(((6, 220), (11, 210)))]
+    # The yard's stock: wagons' wheelsets and drums by the sheds, a site office at the gate,
+    # light towers over the tracks, and the desert beyond the fence.
+    out.append(instance("props/Portacabin", name="SiteOffice", position=(-20, 0, 190)))
+    out += places.dotted("LightTower", "props/LightTower",
+                         [(-20, 140), (18, 80), (18, 200), (-20, 40), (40, -20), (-30, 210)])
+    out += places.dotted("Pallets", "props/PalletStack", [(22, 128), (22, 130.5), (22, 170)])
+    out += places.dotted("Drums", "props/Drums", [(21, 100), (-19, 160)])
+    out += places.dotted("Cactus", "props/Cactus",
+                         [(-40, 60), (-45, 150), (-35, 200), (40, 40), (60, 0), (-70, -60),
+                          (-60, 20), (-80, 100), (60, 60), (80, -40), (70, 140), (-50, 230),
+                          (90, 200)])
+    out += places.dotted("Rock", "props/DesertRock",
+                         [(-40, -100), (50, 120), (-85, 200), (95, 30), (-75, -130)])
+    out += places.dotted("Scrub", "props/Scrub",
+                         [(x, z) for x, z in ((-55, -20), (-35, 10), (45, 20), (65, -90),
+                                              (-65, 160), (85, 110), (30, 230), (-90, 60))])
+    out += places.dotted("Pole", "props/TelegraphPole", [(-96, z) for z in range(-130, 240, 30)])
+    return node("Scenery", components=[area], children=out)
 
 
 def dry_port():
