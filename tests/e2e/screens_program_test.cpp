@@ -72,6 +72,7 @@ const PictureScript kScripts[] = {
     {"taxi_route.txt", {"--level", "TaxiAcrossTown"},
      {"taxi_passenger_walking", "taxi_passenger_seated", "junction_countdown"}},
     {"bus_route.txt", {"--level", "DoubleDeckerRoute"}, {"bus_passengers_walking", "bus_passengers_seated"}},
+    {"market_fly_over.txt", {"--level", "MarketStreet"}, {"market_fly_over", "market_fly_over_later"}},
     {"pole_toppling.txt", {"--level", "TownStreets"}, {"pole_toppling"}},
     {"pedestrian_fallen.txt", {"--level", "TownStreets"}, {"pedestrian_fallen"}},
     {"controls_page.txt", {"--level", "TownStreets"},

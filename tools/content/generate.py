@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import campaign  # noqa: E402
 import desert  # noqa: E402
 import dumper  # noqa: E402
+import effects  # noqa: E402
 import fire  # noqa: E402
 import forklift  # noqa: E402
 import levels  # noqa: E402
@@ -46,7 +47,7 @@ from shapes import dump  # noqa: E402
 
 MODULES = (parts, props, people, traffic, scenery, places, levels, passenger_levels, showroom, wreck, tow_rig,
            train_crane, fire, forklift, roadworks, desert, roller, trailers,
-           trailer_levels, campaign, loading_dock, dumper, mountain)
+           trailer_levels, campaign, loading_dock, dumper, mountain, effects)
 
 
 def files():

@@ -150,10 +150,14 @@ def market_street():
              at_stop("Stops/Stop2", STOP_SCENE_SECONDS["boarding"]) +
              through_signal("Crossing", clear=0.5, exit_point=False) +
              ["drive_to @Stops/Stop3 until MissionCollider.OnEnteredPassengerTrigger timeout 120"])
+    # Over the rooftops ahead of the last stop: it crosses the sky as the shopper steps off.
+    fly_over = node("FlyOver", components=[
+        {"type": "PlayPlaneAnimation", "aeroplane": "./Aeroplane"}],
+        children=[instance("props/Aeroplane", name="Aeroplane", position=(0, 6, 320))])
     return level("MarketStreet", "TukTuk", 0.5,
                  "Drop your passenger at the first stop of the market!", script, route, town,
                  [node("Stalls", children=stalls), crossing, stops, passengers,
-                  town.walkers(2)])
+                  town.walkers(2), fly_over])
 
 
 # --- the taxi across town --------------------------------------------------------------------

@@ -18,6 +18,8 @@ SUSPENSION = 0.3  # m from mount to wheel centre at rest
 CHASE_MARGIN = 4.5  # m from the vehicle's rear to the chase camera
 CHASE_PER_LENGTH = 0.25  # m farther back per metre of the vehicle's length
 CHASE_OVER_ROOF = 1.8  # m the chase camera stands above the vehicle's top
+GUIDE_MIDDLE, GUIDE_END = 5.0, 12.0  # m ahead of the front wheels: the guide curve's points
+GUIDE_BEND_MIDDLE, GUIDE_BEND_END = 1.2, 4.5  # m they swing aside at full lock
 
 
 def paint(shape):
@@ -206,11 +208,24 @@ class Vehicle:
             for name, pos, radius, width, _, _, _, template in self.wheels])]
 
     def path_curve(self):
-        """The guide arrow on the ground ahead of the vehicle; hidden until a level shows it."""
-        front = max(w[1][2] for w in self.wheels) + 2.5
-        ground = -max(w[2] for w in self.wheels) + 0.12
-        return instance("props/ArrowMarker", name="PathCurve", position=(0, ground, front),
-                        active=False)
+        """The guide curve on the ground ahead of the vehicle; hidden until a level shows it.
+        Its frame is turned a quarter about the forward axis so that its local y points to
+        the vehicle's right: steering bends the far points along it."""
+        front = max(w[1][2] for w in self.wheels) + 1.0
+        ground = -max(w[2] for w in self.wheels) + REST_COMPRESSION + 0.08
+        points = [node(name, position=(0, 0, z)) for name, z in
+                  (("Position1", 0), ("Position2", GUIDE_MIDDLE), ("Position3", GUIDE_END),
+                   ("Pos2Original", GUIDE_MIDDLE), ("Pos3Original", GUIDE_END))]
+        return node("PathCurve", position=(0, ground, front), rotation=(0, 0, -90),
+                    active=False, components=[
+                        {"type": "LineRenderer", "width": 0.5, "color": "#69F0AEDD"},
+                        {"type": "BezierCurveCar", "lineRenderer": ".",
+                         "position1": "./Position1", "position2": "./Position2",
+                         "position3": "./Position3", "pos2Original": "./Pos2Original",
+                         "pos3Original": "./Pos3Original", "curvelenght3": GUIDE_BEND_END,
+                         "curvelenght2": GUIDE_BEND_MIDDLE, "positioncounts": 24,
+                         "speed": 20, "smoothtime": 8}],
+                    children=points)
 
     def meshes(self):
         """The OBJ files of the modelled body: content name -> text."""
