@@ -95,6 +95,8 @@ const PictureScript kScripts[] = {
     {"place.txt", {"--level", "IndustrialYard"}, {"place_menu", "place_driving"}, "industrial_yard"},
     {"place.txt", {"--level", "ParkingLot"}, {"place_menu", "place_driving"}, "parking_lot"},
     {"place.txt", {"--level", "ParkingGarage"}, {"place_menu", "place_driving"}, "parking_garage"},
+    {"place.txt", {"--level", "RailYard"}, {"place_menu", "place_driving"}, "rail_yard"},
+    {"place.txt", {"--level", "MarketStreet"}, {"place_menu", "place_driving"}, "market_street"},
 };
 // clang-format on
 

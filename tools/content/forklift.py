@@ -9,6 +9,7 @@ arm at the fork tips enters it, the load rides on the forks.
 Level frame as in levels.py: the player starts at the origin heading +z.
 """
 
+import places
 from shapes import box, document, instance, node
 
 CARRIAGE_MIN = -0.2  # m, the carriage's local y with the forks just above the floor
@@ -141,6 +142,37 @@ def floor_stacks():
     return out
 
 
+def hall_dressing():
+    """What makes the hall a working warehouse: a window band high on the long walls, hazard
+    bands along their feet, the foreman's office and the battery-charging bay in the corners by
+    the entrance, yellow bollards guarding the racks' ends, drums and pallets in the corners,
+    and the town's hills and skyline over the walls."""
+    x0, z0, x1, z1 = HALL
+    cz, d = (z0 + z1) / 2, z1 - z0
+    out = []
+    for name, x in (("West", x0 + 0.01), ("East", x1 - 0.01)):
+        out.append(box("Windows" + name, (x, 5.6, cz), (0.03, 1.1, d - 4), "#9CC6E0",
+                       emission="#3A5568"))
+        out.append(box("Band" + name, (x, 0.35, cz), (0.03, 0.7, d), "#FFFFFF", material="hazard",
+                       tiling=[d / 2, 1]))
+    out.append(box("BandNorth", (0, 0.35, z1 - 0.01), (x1 - x0, 0.7, 0.03), "#FFFFFF",
+                   material="hazard", tiling=[(x1 - x0) / 2, 1]))
+    out.append(instance("props/Portacabin", name="Office", position=(11.5, 0, -2.2),
+                        rotation=(0, 90, 0)))
+    out += [box("ChargeBay", (-11.5, 0.025, -3.5), (4.0, 0.01, 4.5), "#FFFFFF",
+                material="hazard", tiling=[3, 3]),
+            solid("Charger", (-13.4, 0.8, -3.5), (0.6, 1.6, 1.2), "#2E7D32"),
+            box("ChargerScreen", (-13.09, 1.2, -3.5), (0.02, 0.35, 0.6), "#102027",
+                emission="#66BB6A")]
+    rack_ends = [(x, z) for x in (x0 + 1.0, x1 - 1.0) for z in (4.8, 23.2)]
+    out += places.dotted("Bollard", "props/Bollard", rack_ends)
+    out += places.dotted("Drums", "props/Drums", [(12.3, 30.5), (-12.6, 30.0)])
+    out += places.dotted("Pallets", "props/PalletStack", [(12.4, 27.2), (-12.4, 27.4),
+                                                           (-12.4, 1.0)])
+    out += places.horizon(0, 14, 180, 180)
+    return out
+
+
 def hall():
     x0, z0, x1, z1 = HALL
     w, d = x1 - x0, z1 - z0
@@ -163,7 +195,7 @@ def hall():
         out.append(box(name, (x, 0.025, cz), (0.15, 0.01, d - 2), "#F2B705"))
     out.append(box("DockDoor", (cx, 2.5, z1 - 0.01), (6.0, 5.0, 0.05), "#455A64"))
     out += [rack("RackW", x0 + 1.0, 14.0, 6, 1), rack("RackE", x1 - 1.0, 14.0, 6, -1)]
-    out += floor_stacks()
+    out += floor_stacks() + hall_dressing()
     return out
 
 
