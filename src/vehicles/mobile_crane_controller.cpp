@@ -7,12 +7,12 @@
 #include "core/hud.h"
 #include "core/tool_controls.h"
 #include "core/tool_inputs.h"
-#include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
 #include "platform/ui/graphic.h"
 #include "vehicles/rig_aim.h"
 #include "vehicles/rig_math.h"
+#include "vehicles/rig_ray.h"
 
 namespace roadcrew {
 
@@ -113,20 +113,18 @@ void MobileCraneController::SlideArm() {
 void MobileCraneController::CastRay() {
   if (!raycastObj) return;
   const rc::Transform& origin = T(raycastObj);
-  rc::RaycastHit hit;
-  const bool found = rc::Physics::Raycast(origin.Position(), origin.Forward(), hit, raycastDistance,
-                                          layerMask.value);
+  const RigRay ray = CastRigRay(origin, raycastDistance, layerMask.value);
+  const rc::RaycastHit& hit = ray.hit;
   const bool aiming = giveInput && circleInstance && circleInstance->activeSelf();
-  const glm::vec3 end = found ? hit.point : origin.Position() + origin.Forward() * raycastDistance;
-  ShowTheAim(aiming, end);
+  DrawRigRay(*raycastObj, aiming, ray.end);
   if (aiming) {
     const glm::vec3 base = rotatingObj ? T(rotatingObj).Position() : origin.Position();
     // Armed means the ray has found what this step aims at (the car, then the wagon).
-    ShowAim({base, end, AimTarget(), armed_ != Armed::None});
+    ShowAim({base, ray.end, AimTarget(), armed_ != Armed::None});
   } else {
     EndAim();
   }
-  if (!found) return;
+  if (!ray.found) return;
   if (hit.collider && hit.collider->CompareTag(kCargoCarTag) && !isHitWithAccidentedCar) {
     isHitWithAccidentedCar = true;
     HandleCarHit();
@@ -143,16 +141,6 @@ void MobileCraneController::HangMagnet() {
   if (!magnet || !wireParent) return;
   const rc::Transform& wire = T(wireParent);
   T(magnet).SetLocalPosition(wire.LocalPosition() - glm::vec3(0.0f, wire.LocalScale().y, 0.0f));
-}
-
-// The ray is drawn while the player aims, from the arm's head to what it touches.
-void MobileCraneController::ShowTheAim(bool shown, const glm::vec3& end) {
-  auto* line = raycastObj->GetComponent<rc::LineRenderer>();
-  if (!line) return;
-  line->SetEnabled(shown);
-  if (!shown) return;
-  line->SetUseWorldSpace(true);
-  line->SetPositions({T(raycastObj).Position(), end});
 }
 
 void MobileCraneController::ArmButton(Armed armed, const std::string& label) {

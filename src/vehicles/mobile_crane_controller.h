@@ -105,7 +105,6 @@ class MobileCraneController : public Tool {
   void SlideArm();
   void CastRay();
   void HangMagnet();
-  void ShowTheAim(bool shown, const glm::vec3& end);
   void HandleCarHit();
   void HandleTrainHit();
   void ArmButton(Armed armed, const std::string& label);

@@ -7,11 +7,11 @@
 #include "core/tool_inputs.h"
 #include "missions/mission_collider.h"
 #include "platform/animation/animator.h"
-#include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
 #include "vehicles/drive_customizations.h"
 #include "vehicles/rig_aim.h"
 #include "vehicles/rig_math.h"
+#include "vehicles/rig_ray.h"
 
 namespace roadcrew {
 
@@ -111,34 +111,21 @@ void TowTruckController::SlideShaft() {
 void TowTruckController::CastRay() {
   if (!raycastObj) return;
   const rc::Transform& origin = T(raycastObj);
-  rc::RaycastHit hit;
-  const bool hitSomething = rc::Physics::Raycast(origin.Position(), origin.Forward(), hit,
-                                                 raycastDistance, layerMask.value);
+  const RigRay ray = CastRigRay(origin, raycastDistance, layerMask.value);
+  const rc::RaycastHit& hit = ray.hit;
   const bool aiming = circleInstance && circleInstance->activeSelf();
-  const glm::vec3 end =
-      hitSomething ? hit.point : origin.Position() + origin.Forward() * raycastDistance;
-  ShowTheAim(aiming, end);
+  DrawRigRay(*raycastObj, aiming, ray.end);
   if (aiming) {
     const glm::vec3 base = rotatingObj ? T(rotatingObj).Position() : origin.Position();
-    const bool onWreck = hitSomething && hit.collider && hit.collider->CompareTag(kAccidentCarTag);
-    ShowAim({base, end, accCarCenterPoint, onWreck || isHitWithAccidentedCar});
+    const bool onWreck = ray.found && hit.collider && hit.collider->CompareTag(kAccidentCarTag);
+    ShowAim({base, ray.end, accCarCenterPoint, onWreck || isHitWithAccidentedCar});
   }
-  if (!hitSomething || isHitWithAccidentedCar) return;
+  if (!ray.found || isHitWithAccidentedCar) return;
   if (hit.collider && hit.collider->CompareTag(kAccidentCarTag)) {
     isHitWithAccidentedCar = true;
     HandleAccidentCarHit();
   }
   if (circleInstance) T(circleInstance).SetPosition(hit.point);
-}
-
-// The ray is drawn while the player aims, from the shaft to what it touches.
-void TowTruckController::ShowTheAim(bool shown, const glm::vec3& end) {
-  auto* line = raycastObj->GetComponent<rc::LineRenderer>();
-  if (!line) return;
-  line->SetEnabled(shown);
-  if (!shown) return;
-  line->SetUseWorldSpace(true);
-  line->SetPositions({T(raycastObj).Position(), end});
 }
 
 void TowTruckController::HandleAccidentCarHit() {

@@ -85,7 +85,6 @@ class TowTruckController : public Tool {
   void HandleAccidentCarHit();
   void PlayRig(const char* state);
   void SetJawAnimator(bool enabled);
-  void ShowTheAim(bool shown, const glm::vec3& end);
 };
 
 }  // namespace roadcrew

@@ -6,7 +6,8 @@
 //   ChangeSuspensionOnEnable  stiffens a vehicle's suspension shortly after it is enabled
 //   TowTruckController     the tow rig: aiming, the aiming ray and its marker, the pick and
 //                          drop sequences (rig_math.h holds its geometry, rig_aim.h the
-//                          turn by aim it shares with the crane); its pick volume
+//                          turn by aim and rig_ray.h the aiming ray it shares with the
+//                          crane); its pick volume
 //                          (accident_car_pick_trigger.cpp) and its autopilot action
 //                          (tow_truck_autopilot.cpp)
 //   MobileCraneController  the loading crane of the train-and-crane levels: turning, the
@@ -80,6 +81,7 @@
 #include "vehicles/mobile_crane_controller.h"
 #include "vehicles/rig_aim.h"
 #include "vehicles/rig_math.h"
+#include "vehicles/rig_ray.h"
 #include "vehicles/road_roller_controller.h"
 #include "vehicles/roller.h"
 #include "vehicles/tow_truck_controller.h"

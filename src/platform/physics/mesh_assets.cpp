@@ -9,16 +9,13 @@
 
 #include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
-#include "platform/render/obj_loader.h"
 #include "platform/scene/assets.h"
-#include "platform/scene/content_library.h"
 
 namespace rc {
 
 namespace {
 
-constexpr int kMaxGridCells = 1000;                 // per side
-constexpr std::uintmax_t kMaxObjBytes = 64u << 20;  // 64 MiB
+constexpr int kMaxGridCells = 1000;  // per side
 
 std::vector<std::string> SplitColons(const std::string& text) {
   std::vector<std::string> parts;
@@ -64,16 +61,11 @@ std::shared_ptr<const TriangleMesh> LoadPlane(const std::string& name, std::stri
       error);
 }
 
-/// Only relative paths that stay inside the content folder are read.
+/// The OBJ file as the renderer reads it (only relative paths that stay inside the content
+/// folder), parsed once for both.
 std::shared_ptr<const TriangleMesh> LoadObjFile(const std::string& name, std::string& error) {
-  std::string text;
-  if (!ReadContentFile("mesh", name, kMaxObjBytes, text, error)) return nullptr;
-  LoadResult<MeshData> data = parseObj(text, name);
-  if (!data) {
-    error = data.error();
-    return nullptr;
-  }
-  return FromMeshData(*data, error);
+  const std::shared_ptr<const MeshData> data = Assets::Load<MeshData>(name, error);
+  return data ? FromMeshData(*data, error) : nullptr;
 }
 
 std::shared_ptr<const TriangleMesh> LoadTriangleMesh(const std::string& name, std::string& error) {
