@@ -3,7 +3,8 @@
 // while the water runs, and once the fires are out the water and the joystick go, the fire
 // truck is parked with its nozzle off, and the tow truck is the player's — the vehicle the
 // controls drive, the keys' tool record, the driving camera's target — before it lifts the
-// burnt car and takes it to the workshop.
+// burnt car and takes it across the junction on green, the cross traffic untouched, to the
+// workshop.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
 #include "platform/vehicle/driving_camera.h"
+#include "traffic/traffic_car_collider.h"
 #include "vehicles/fire_truck_controller.h"
 #include "vehicles/fire_truck_water_trigger.h"
 #include "vehicles/tow_truck_controller.h"
@@ -92,6 +94,11 @@ TEST_F(TownJunctionFire, TheWaterPutsTheFiresOutAndTheTowTruckIsHandedOverWithCa
   EXPECT_TRUE(autopilot_->Result().passed) << autopilot_->Result().message;
   EXPECT_EQ(EventCount("FireTruckWaterTrigger.OnFireExtinguished"), 1);
   EXPECT_TRUE(Parked(fireTruck)) << "the fire truck stays where it put the fire out";
+  const std::vector<TrafficCarCollider*> cars = rc::FindObjectsOfType<TrafficCarCollider>();
+  EXPECT_EQ(cars.size(), 4u) << "the cross street has its traffic";
+  for (const TrafficCarCollider* car : cars) {
+    EXPECT_FALSE(car->StoppedForGood()) << car->gameObject().name() << " was run into";
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ import math
 import places
 from props import ROAD_WIDTH, TILE
 from shapes import AXIS_Z, box, cylinder, document, instance, node, sphere
+from traffic import cross_traffic
 
 JET_SPEED = 16.0  # m/s, the water leaving the nozzle
 FIRE_DOWN_VALUE = -1.2  # m, the flames' local height at which a fire is out
@@ -281,8 +282,28 @@ def outskirts(name, quiet_right=(), cross_street=None):
     return node(name, components=[area], children=out)
 
 
+LANE_X = 2.5  # m, the right lane's centre
+CROSS_CARS = 4
+
+
+def junction():
+    """The cross street's signal facing the main road's drivers, with a post on the left
+    corner, the stop line and where the tow truck with its load waits short of it, and the
+    cross traffic the signal holds on green. A driver who runs the red and bumps a car stops
+    it; it is cleared once they drive on."""
+    stop_z = JUNCTION_Z - ROAD_WIDTH / 2 - 2.0
+    return node("Junction", children=[
+        instance("props/TrafficSignal", name="Signal", position=(6.4, 0, JUNCTION_Z + 6.5)),
+        instance("props/TrafficSignalPost", name="SignalLeft",
+                 position=(-6.4, 0, JUNCTION_Z + 6.5)),
+        instance("props/StopLine", name="StopLine", position=(LANE_X, 0, stop_z)),
+        node("WaitPoint", position=(LANE_X - 0.5, 0, stop_z - 7.0)),
+        cross_traffic("Cross", (0, JUNCTION_Z), 60, CROSS_CARS, "../../../Signal")])
+
+
 # How the autopilot plays it: to the fire, the water on each fire, then the tow truck round the
-# parked fire truck to the burnt car, the pick, and up the road into the workshop.
+# parked fire truck to the burnt car, the pick, up to the junction's stop line, across on green
+# once what crossed on yellow is clear, and up the road into the workshop.
 JUNCTION_ROUTE = [
     "drive_to @Mission/FireStart until MissionCollider.OnEnteredStartFireTruckTrigger timeout 120",
     "fire_aim HUD/ToolCanvas/FireTruckControls/Joystick"
@@ -294,6 +315,10 @@ JUNCTION_ROUTE = [
     " until_active HUD/ToolCanvas/TowTruckControls/PickDropButton timeout 90",
     "click HUD/ToolCanvas/TowTruckControls/PickDropButton",
     "wait_event TowTruckController.OnAccidentedCarPicked timeout 30",
+    "drive_to @Junction/WaitPoint timeout 60",
+    "wait_field @Junction/Signal SignalController.isRed 1 timeout 40  # the cross street's turn",
+    "wait_field @Junction/Signal SignalController.isGreen 1 timeout 40",
+    "wait 1.5  # what crossed on yellow clears the junction",
     "drive_to @Mission/ToWorkshop @Mission/Workshop until MissionCollider.OnMissionCompleted"
     " timeout 240",
 ]
@@ -333,7 +358,7 @@ def town_junction_fire():
             node("CamPosTowTruck", position=cam_at, rotation=look_rotation(cam_at, tow_at)),
             instance("props/Ground", name="Ground", position=(0, 0, 80), scale=(260, 1, 320)),
             *junction_road(), *junction_buildings(),
-            outskirts("Outskirts", cross_street=JUNCTION_Z),
+            outskirts("Outskirts", cross_street=JUNCTION_Z), junction(),
             parked("vehicles/TowTruck", "TowTruck", tow_at),
             instance("vehicles/parts/BurntCar", name="BurntCar", position=CAR,
                      rotation=(0, CAR_YAW, 0)),
