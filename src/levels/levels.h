@@ -38,6 +38,7 @@
 #include "levels/fire_truck_then_tow_level.h"
 #include "levels/forklifter_level.h"
 #include "levels/forklifter_truck_trailer_level.h"
+#include "levels/lay_road_level.h"
 #include "levels/park_then_complete_level.h"
 #include "levels/road_press_level.h"
 #include "levels/trailer_attach_level.h"

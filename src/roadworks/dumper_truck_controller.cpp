@@ -8,9 +8,9 @@
 #include "missions/mission_collider.h"
 #include "platform/physics/components.h"
 #include "platform/time/clock.h"
-#include "platform/vehicle/driving_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "roadworks/asphalt_dropper.h"
+#include "vehicles/front_view_swing.h"
 #include "vehicles/rig_math.h"
 
 namespace roadcrew {
@@ -71,6 +71,7 @@ void DumperTruckController::TruckAsphaltScale() {
           ? std::min(memberCount / static_cast<float>(numOfRoadAsphaltObjects), 1.0f)
           : 0.0f;
   if (dropParticles) dropParticles->SetActive(true);
+  if (t >= 1.0f) ShowLayingHint(false);
   if (!asphaltTruck) return;
   rc::Transform& load = asphaltTruck->transform();
   glm::vec3 scale = load.LocalScale();
@@ -81,6 +82,12 @@ void DumperTruckController::TruckAsphaltScale() {
 void DumperTruckController::SetDriveCanvas(bool shown) const {
   MissionContext* context = Context();
   if (context && context->driveCanvas) context->driveCanvas->SetActive(shown);
+}
+
+void DumperTruckController::ShowLayingHint(bool shown) const {
+  ToolControls* controls = Controls();
+  rc::Transform* hint = controls ? controls->transform().Find(kLayingHint) : nullptr;
+  if (hint) hint->gameObject().SetActive(shown);
 }
 
 rc::Sequence DumperTruckController::Tilt(rc::Ref<rc::GameObject> part, float pitch) {
@@ -96,28 +103,6 @@ rc::Sequence DumperTruckController::Tilt(rc::Ref<rc::GameObject> part, float pit
   if (part) part->transform().SetLocalRotation(target);
 }
 
-rc::Sequence DumperTruckController::SwingCamera() {
-  MissionContext* context = Context();
-  rc::Ref<rc::GameObject> cameraObject = context ? context->driveCamera : rc::Ref<rc::GameObject>();
-  auto camera = [&cameraObject]() -> rc::DrivingCamera* {
-    return cameraObject ? cameraObject->GetComponent<rc::DrivingCamera>() : nullptr;
-  };
-  // Each frame blends from where the camera is now, so it eases in and lands on the targets.
-  for (float time = 0.0f; time < kCameraSeconds;) {
-    time += rc::Time::deltaTime();
-    const float f = std::clamp(time / kCameraSeconds, 0.0f, 1.0f);
-    if (rc::DrivingCamera* c = camera()) {
-      c->orbitAngle += (kCameraOrbit - c->orbitAngle) * f;
-      c->verticalOrbit += (kCameraVertical - c->verticalOrbit) * f;
-    }
-    co_await rc::NextFrame();
-  }
-  if (rc::DrivingCamera* c = camera()) {
-    c->orbitAngle = kCameraOrbit;
-    c->verticalOrbit = kCameraVertical;
-  }
-}
-
 rc::Sequence DumperTruckController::OpenDumper() {
   if (pickDropBttn) pickDropBttn->SetActive(false);
   co_await Tilt(backBody, kBedPitch);
@@ -129,11 +114,14 @@ rc::Sequence DumperTruckController::OpenDumper() {
     vehicle->maximumSpeed = std::min(vehicle->maximumSpeed, layingSpeed);
   }
   co_await rc::Seconds(kPourWaitSeconds);
-  co_await SwingCamera();
+  MissionContext* context = Context();
+  co_await SwingToFrontView(context ? context->driveCamera : rc::Ref<rc::GameObject>());
   SetDriveCanvas(true);
+  ShowLayingHint(t < 1.0f);
 }
 
 rc::Sequence DumperTruckController::CloseDumper() {
+  ShowLayingHint(false);
   co_await Tilt(backBody, 0.0f);
   co_await Tilt(backGate, 0.0f);
   if (dropParticles) dropParticles->SetActive(false);

@@ -4,10 +4,12 @@
 // controls go and the dump button comes; pressing it (the button, E or the pad's Y) tips the
 // bed up and swings the tailgate open, two seconds each, then the asphalt pours, the dropper
 // under the tailgate starts laying the road, the loaded truck is heavy and crawls at
-// `layingSpeed`, and the camera swings round to watch the road come up behind it before the
-// driving controls come back. Each segment laid shrinks the load in the bed, from `minScale`
-// to `maxScale` in height as the laid fraction goes from 0 to 1. When the mission completes
-// the bed comes down and the gate closes. The road's segments are the level's, named by its
+// `layingSpeed`, and the camera swings round to the front view (vehicles/front_view_swing.h)
+// to watch the road come up behind it before the driving controls come back, with a line
+// under the objective (the controls' LayingHint) asking the player to drive slowly until the
+// last segment is laid. Each segment laid shrinks the load in the bed, from `minScale` to
+// `maxScale` in height as the laid fraction goes from 0 to 1. When the mission completes the
+// bed comes down and the gate closes. The road's segments are the level's, named by its
 // DumpAsphaltLevel record.
 
 #include "core/scene_singleton.h"
@@ -48,9 +50,8 @@ class DumperTruckController : public SceneSingleton<DumperTruckController, Tool>
   static constexpr float kGatePitch = 90.0f;     ///< degrees, the gate open
   static constexpr float kLadenMass = 20000.0f;  ///< kg while laying
   static constexpr float kPourWaitSeconds = 0.5f;
-  static constexpr float kCameraSeconds = 2.0f;
-  static constexpr float kCameraOrbit = 148.0f;     ///< degrees round the truck
-  static constexpr float kCameraVertical = -15.0f;  ///< degrees up or down round it
+  /// The name of the hint line in the dumper's controls.
+  static constexpr const char* kLayingHint = "LayingHint";
 
   void OnEnable() override;
   void OnDisable() override;
@@ -73,8 +74,8 @@ class DumperTruckController : public SceneSingleton<DumperTruckController, Tool>
   rc::Sequence OpenDumper();
   rc::Sequence CloseDumper();
   rc::Sequence Tilt(rc::Ref<rc::GameObject> part, float pitch);
-  rc::Sequence SwingCamera();
   void SetDriveCanvas(bool shown) const;
+  void ShowLayingHint(bool shown) const;
 
   bool awaitingDump_ = false;
 };

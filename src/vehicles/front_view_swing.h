@@ -3,7 +3,8 @@
 // from while it works: over two seconds of scaled time, each frame, the
 // camera's orbit angle and orbit pitch close the share t / 2 s of what is left
 // toward 148° and -15° (so the swing eases in), then they are set to exactly
-// those values.
+// those values. The same swing back to 0° and 0° puts the camera behind the
+// machine again once its work is done.
 
 #include "platform/object/objects.h"
 #include "platform/time/sequence.h"
@@ -19,5 +20,7 @@ struct FrontView {
 /// Does nothing when `driveCamera` carries no DrivingCamera; stops blending (and leaves
 /// the angles where they are) if the camera goes.
 rc::Sequence SwingToFrontView(rc::Ref<rc::GameObject> driveCamera);
+/// The same swing to the chase view behind the vehicle.
+rc::Sequence SwingToChaseView(rc::Ref<rc::GameObject> driveCamera);
 
 }  // namespace roadcrew

@@ -286,6 +286,7 @@ const PlayerScript kPlayerScripts[] = {
     {"forklift_with_the_keys.txt", "Warehouse"},
     {"roller_with_the_keys.txt", "DesertHighway"},
     {"dumper_with_the_keys.txt", "HousingEstate"},
+    {"mountain_road_with_the_keys.txt", "MountainRoad"},
     {"fire_with_the_keys.txt", "TownJunctionFire"},
     {"taxi_with_the_keys.txt", "TaxiAcrossTown"},
     {"tuktuk_with_the_keys.txt", "MarketStreet"},

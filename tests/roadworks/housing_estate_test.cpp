@@ -15,6 +15,7 @@
 #include "roadworks/asphalt_dropper.h"
 #include "roadworks/dumper_truck_controller.h"
 #include "roadworks/road_segment.h"
+#include "vehicles/front_view_swing.h"
 
 namespace roadcrew {
 namespace {
@@ -70,8 +71,8 @@ TEST_F(HousingEstate, TheDumperLaysEverySegmentOfTheNewRoadAndTheBedComesDownAtT
   rc::GameObject* camera = ReferenceManager::Instance()->driveCamera.Get();
   auto* orbit = camera->GetComponent<rc::DrivingCamera>();
   ASSERT_TRUE(RunUntil([&] { return dumper->Context()->driveCanvas->activeSelf(); }, 4.0));
-  EXPECT_FLOAT_EQ(orbit->orbitAngle, DumperTruckController::kCameraOrbit);
-  EXPECT_FLOAT_EQ(orbit->verticalOrbit, DumperTruckController::kCameraVertical);
+  EXPECT_FLOAT_EQ(orbit->orbitAngle, FrontView::kOrbitAngle);
+  EXPECT_FLOAT_EQ(orbit->verticalOrbit, FrontView::kOrbitPitch);
 
   ASSERT_TRUE(RunUntilEvent(kCompleted, 120.0)) << autopilot_->Result().message;
   EXPECT_EQ(EventCount(kAdded), segments) << "each segment counted once";

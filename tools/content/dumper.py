@@ -226,7 +226,8 @@ def housing_estate():
         node("LineMid", position=(0, 0, (LINE_START + LINE_END) / 2)),
         node("LineEnd", position=(0, 0, LINE_END + 2.0)),
         node("Finish", position=(0, 0, FINISH_Z)),
-        instance("props/MissionCompleteZone", name="TurningHead", position=(0, 0, FINISH_Z + 1.0))]
+        instance("props/MissionCompleteZone", name="TurningHead", position=(0, 0, FINISH_Z + 1.0),
+                 active=False)]
         + markers())
     root = node("HousingEstate", components=[
         {"type": "LevelControl", "levelStartingVehicle": "DumpTruck", "startInReverse": "No",
@@ -234,6 +235,8 @@ def housing_estate():
          "objectiveText": "Drive to the new road and lay its asphalt!",
          "menuCamera": "./MenuCamera"},
         {"type": "DumpAsphaltLevel", "asphaltRoadParent": "./AsphaltRoad"},
+        {"type": "LayRoadLevel", "road": "./AsphaltRoad", "goal": "./Mission/TurningHead",
+         "laidObjective": "The road is laid! Drive on to the turning head."},
         {"type": "SkyLook", "sky": "city"},
         {"type": "AutopilotRoute", "steps": HOUSING_ESTATE_ROUTE}],
         children=[

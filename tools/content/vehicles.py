@@ -421,6 +421,9 @@ def dump_truck():
     # part of their own (dumper.py).
     v.tool(instance("vehicles/parts/DumperBed", name="DumperBed"))
     v.collider("Bed", (0, 1.45, -1.1), (2.5, 1.8, 4.6))
+    # The cab and bumper are solid too, low enough that a road barrier cannot pass under the
+    # cab between the front wheels and the bed.
+    v.collider("Cab", (0, 1.3, 2.35), (2.5, 2.1, 2.3))
     v.axle("Front", 2.7, 1.02, 0.6, 0.36, steer=True)
     v.axle("RearA", -1.3, 1.02, 0.6, 0.45, power=True, handbrake=True)
     v.axle("RearB", -2.6, 1.02, 0.6, 0.45, power=True, handbrake=True)
