@@ -10,6 +10,7 @@
 //   HudKeyboard     Esc pauses and goes back, Enter presses the focused panel's main button
 //   DriveInputGate  the player drives only while the driving controls are shown
 //   ClosablePanel   a panel that closes itself
+//   ClearOfMediumRectangle  a panel's window moves (or shrinks) beside the medium-rectangle ad
 //   SettingsManager the settings page: quality, steering mode, music and effects
 //   QualityChoice   the first start tries the stored quality and steps down until 60 fps hold
 //   EconomyButtons, DailyRewardRelay  the economy panels' buttons and the daily-reward
@@ -19,13 +20,14 @@
 // The panels themselves are content (content/ui/hud/).
 
 #include "hud/checkpoint_count.h"
+#include "hud/clear_of_medium_rectangle.h"
 #include "hud/closable_panel.h"
-#include "hud/goal_pointer.h"
 #include "hud/daily_reward_relay.h"
 #include "hud/decorations.h"
 #include "hud/drive_input_gate.h"
 #include "hud/economy_buttons.h"
 #include "hud/gameplay_ui_controller.h"
+#include "hud/goal_pointer.h"
 #include "hud/hud_keyboard.h"
 #include "hud/level_result_view.h"
 #include "hud/quality_choice.h"

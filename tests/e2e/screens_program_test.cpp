@@ -1,5 +1,5 @@
 // The picture scripts of tests/scenarios/screens/ run by the program offscreen
-// at 1280x720: each passes and writes every picture it names, as a PNG of the
+// at 1280x720 (a few at 1024x768 and 1280x800 as well): each passes and writes every picture it names, as a PNG of the
 // window's size showing more than one flat colour. The pictures are kept in
 // <build>/screens/<script>/ for a person to look at. Offscreen, only the frames
 // a picture is taken of are drawn, by a script or by the picture options.
@@ -30,6 +30,8 @@ struct PictureScript {
   std::vector<std::string> args;
   std::vector<std::string> pictures;
   const char* folder = nullptr;  // under <build>/screens/; the script's name if not given
+  int width = 1280;
+  int height = 720;
 };
 
 std::string FolderOf(const PictureScript& p) {
@@ -45,6 +47,17 @@ const PictureScript kScripts[] = {
     {"first_level.txt", {"--level", "TownStreets"},
      {"privacy_notice", "menu", "driving", "pause_page", "settings_page", "level_failed"}},
     {"level_complete.txt", {"--level", "TownStreets"}, {"level_complete_counting", "level_complete"}},
+    // The panels beside the medium rectangle on a 4:3 and a 16:10 screen.
+    {"first_level.txt", {"--level", "TownStreets"},
+     {"privacy_notice", "menu", "driving", "pause_page", "settings_page", "level_failed"},
+     "first_level_4x3", 1024, 768},
+    {"level_complete.txt", {"--level", "TownStreets"}, {"level_complete_counting", "level_complete"},
+     "level_complete_4x3", 1024, 768},
+    {"first_level.txt", {"--level", "TownStreets"},
+     {"privacy_notice", "menu", "driving", "pause_page", "settings_page", "level_failed"},
+     "first_level_16x10", 1280, 800},
+    {"level_complete.txt", {"--level", "TownStreets"}, {"level_complete_counting", "level_complete"},
+     "level_complete_16x10", 1280, 800},
     {"tow_truck.txt", {"--level", "TownDelivery"}, {"delivery_menu", "tow_aiming", "tow_aim", "tow_hook", "delivery_complete"}},
     {"train_crane.txt", {"--level", "DryPort"},
      {"train_menu", "train_throttle", "crane_aim", "crane_magnet", "crane_wagon"}},
@@ -133,9 +146,9 @@ TEST_P(ScreenScripts, PassOffscreenAndWriteEveryPictureAtTheWindowsSize) {
   TempDir data;
   std::vector<std::string> args = {"--offscreen",
                                    "--width",
-                                   "1280",
+                                   std::to_string(p.width),
                                    "--height",
-                                   "720",
+                                   std::to_string(p.height),
                                    "--data-dir",
                                    data.path().string(),
                                    "--script",
@@ -158,8 +171,8 @@ TEST_P(ScreenScripts, PassOffscreenAndWriteEveryPictureAtTheWindowsSize) {
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     auto image = rc::readPngFile(file.string());
     ASSERT_TRUE(image) << image.error();
-    EXPECT_EQ(image->width, 1280);
-    EXPECT_EQ(image->height, 720);
+    EXPECT_EQ(image->width, p.width);
+    EXPECT_EQ(image->height, p.height);
     EXPECT_GT(Colours(*image, 64), 16u) << "a picture of next to nothing: " << file;
     EXPECT_LT(BlackShare(*image), 0.4) << "the scene behind is not drawn: " << file;
   }
