@@ -266,7 +266,8 @@ def outskirts(name, quiet_right=(), cross_street=None):
                                 position=(38, 0, z)))
         out.append(instance(behind[(i + 3) % len(behind)], name="BackL%03d" % (z + 40),
                             position=(-38, 0, z + 12), rotation=(0, 180, 0)))
-    trees = [(x, z) for x in (-60, -72, 60, 72) for z in range(-40, 212, 21)]
+    trees = [(x, z) for x in (-60, -72, 60, 72) for z in range(-40, 212, 21)
+             if not any(a <= z <= b for a, b in quiet)]
     out += places.dotted("Park", "props/LeafyTree", trees)
     furniture = [("Bin", "props/Bin", [(-8.6, 14), (-8.6, 118), (8.6, 140)]),
                  ("Hydrant", "props/Hydrant", [(-8.3, 20), (8.3, 36), (-8.3, 160)]),
@@ -277,6 +278,12 @@ def outskirts(name, quiet_right=(), cross_street=None):
     if cross_street is not None:
         out += places.cross_barriers("SideEndW", -86.5, cross_street - 6, cross_street + 6)
         out += places.cross_barriers("SideEndE", 86.5, cross_street - 6, cross_street + 6)
+        # Blocks along the cross street beyond its corners, their fronts to it.
+        side = ["props/ShopYellow", "props/HouseRed", "props/OfficeTower", "props/HouseCream"]
+        for i, x in enumerate((-76, -54, 54, 76)):
+            for j, (dz, yaw) in enumerate(((-18, -90), (18, 90))):
+                out.append(instance(side[(i + j) % len(side)], name="Side%d_%d" % (i + 1, j + 1),
+                                    position=(x, 0, cross_street + dz), rotation=(0, yaw, 0)))
     out += places.barriers("RoadEndN", -7, 7, 201)
     area = places.fenced_area(x0, z0, x1, z1)
     return node(name, components=[area], children=out)

@@ -145,6 +145,12 @@ class Town:
             for side, x in (("W", -(SIDE_TILES * TILE + KERB_X + 2.0)),
                             ("E", SIDE_TILES * TILE + KERB_X + 2.0)):
                 out += places.cross_barriers("SideEnd%d%s" % (k + 1, side), x, j - 6, j + 6)
+            # The side street's other corners, across from those the avenue's blocks turn.
+            for i, (x, dz, yaw) in enumerate(((52, -14, 90), (30, 14, 270), (-30, -14, 90),
+                                               (-52, 14, 270))):
+                out.append(instance(BUILDINGS[(k + i + 2) % len(BUILDINGS)],
+                                    name="SideCorner%d_%d" % (k + 1, i + 1),
+                                    position=(x, 0, j + dz), rotation=(0, yaw, 0)))
         n = 0
         for z in range(int(self.start) + 10, int(self.end) - 5, 26):
             if self.near_junction(z, 34):
@@ -155,7 +161,7 @@ class Town:
                                     position=(x, 0, z + dz), rotation=(0, yaw, 0)))
                 n += 1
         trees = [(x, z) for x in (-PARK_X[1], -PARK_X[0], PARK_X[0], PARK_X[1])
-                 for z in range(int(z0) + 8, int(z1) - 4, 21) if not self.near_junction(z, 12)]
+                 for z in range(int(z0) + 8, int(z1) - 4, 21) if not self.near_junction(z, 24)]
         out += places.dotted("Park", "props/LeafyTree", trees)
         street = [p for p in self.street_furniture_spots()
                   if not self.near_junction(p[1], JUNCTION_CLEAR) and
