@@ -1,6 +1,7 @@
 #include "levels/road_press_level.h"
 
 #include "roadworks/road_segment.h"
+#include "vehicles/front_view_swing.h"
 
 namespace roadcrew {
 
@@ -51,7 +52,10 @@ void RoadPressLevel::Update() {
   if (PressedSegments() < Segments()) return;
   pressed_ = true;
   rc::SetActive(finish, true);
-  if (MissionContext* context = context_.Get()) context->ShowObjective(pressedObjective, 0.0f);
+  if (MissionContext* context = context_.Get()) {
+    context->ShowObjective(pressedObjective, 0.0f);
+    StartCoroutine(SwingToChaseView(context->driveCamera));
+  }
 }
 
 void RoadPressLevel::OnMissionContext(MissionContext& context) {

@@ -2,8 +2,9 @@
 // RoadPressLevel: the level script of a road to be pressed. The level's road
 // parent holds its segments, laid at the start or laid during the level by the
 // dumper (roadworks/road_segment.h); once every one of them has been laid and
-// then pressed flat by the road roller, the finish volume shows and the
-// objective banner says where to go, once. A segment still waiting below the
+// then pressed flat by the road roller, the finish volume shows, the
+// objective banner says where to go, once, and the camera swings from the
+// front view back behind the roller. A segment still waiting below the
 // ground for its asphalt is lower than a pressed one, so it counts only once
 // it has been seen laid.
 

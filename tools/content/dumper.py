@@ -46,25 +46,22 @@ def bed():
 
 
 def pour():
-    """The asphalt falling from the open tailgate: lumps as particles and the stream as a strip
-    stretched down to the road (DumpTruckController), off until the bed is open."""
-    lumps = {"type": "ParticleSystem", "preset": "water", "direction": [0, -1, -0.2],
-             "spread": 25, "speed": [0.5, 1.5], "rate": 70, "lifetime": [0.4, 0.7],
-             "startSize": 0.42, "endSize": 0.3, "gravity": [0, -9.8, 0], "maxParticles": 80,
-             "startColor": [0.32, 0.29, 0.26, 1.0], "endColor": [0.2, 0.19, 0.18, 1.0],
+    """The hot asphalt falling from the open tailgate: a glossy black curtain stretched down to
+    the road (DumpTruckController) and black lumps tumbling off its edge, off until the bed is
+    open. Hot mix does not smoke: no fumes."""
+    lumps = {"type": "ParticleSystem", "preset": "water", "direction": [0, -1, -0.35],
+             "spread": 30, "speed": [0.8, 1.8], "rate": 90, "lifetime": [0.45, 0.75],
+             "startSize": 0.34, "endSize": 0.28, "gravity": [0, -9.8, 0], "maxParticles": 100,
+             "startColor": [0.11, 0.1, 0.09, 1.0], "endColor": [0.07, 0.07, 0.07, 1.0],
              "additive": False}
     stream = node("Stream", rotation=(90, 0, 0), scale=(1, 1, 1.6), children=[
-        box("Sheet", (0, 0, 0.5), (1.9, 0.3, 1.0), "#4A4540", material="asphalt",
+        box("Sheet", (0, 0, 0.5), (1.7, 0.45, 1.0), HOT_ASPHALT, material="asphalt",
             tiling=[1.7, 1.6])])
-    fumes = node("Fumes", position=(0, -0.6, -0.4), components=[
-        {"type": "ParticleSystem", "preset": "steam", "rate": 10, "lifetime": [1.2, 2.0],
-         "startSize": 0.5, "endSize": 1.6, "maxParticles": 30,
-         "startColor": [0.75, 0.74, 0.72, 0.45], "endColor": [0.85, 0.85, 0.85, 0.0]}])
     return node("Pour", position=(0, 0.75, -3.6), active=False, components=[
         lumps,
         {"type": "DumpTruckController", "raycastObj": "./RayOrigin", "asphaltGO": "./Stream",
          "asphaltRenderer": "./Stream/Sheet", "raycastDistance": 6.0}],
-        children=[node("RayOrigin", rotation=(90, 0, 0)), stream, fumes])
+        children=[node("RayOrigin", rotation=(90, 0, 0)), stream])
 
 
 def dropper():
