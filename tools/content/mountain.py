@@ -19,10 +19,11 @@ SEGMENTS = 16
 LINE_END = LINE_START + SEGMENTS * R.SEGMENT_LENGTH
 DROP_Z = 37.0
 START_ROLLER_Z = 29.0  # just short of the first segment
-ROLLER_AT = (8.5, 0.9, 8.0)  # the roller waits in a lay-by at the start
+ROLLER_AT = (-2.2, 0.9, 16.0)  # the roller waits in the old road's left lane, short of the start
 LAY_BY = (9.5, LINE_END + 12.0)  # where the dumper pulls in once the road is laid
 FINISH_Z = LINE_END + 14.0
 HEAPS_Z = (LINE_END + 4.0, LINE_END + 8.5)
+HEAPS_X = -1.0  # on the roller's way from the road's end to the finish
 SHELF = (-7.5, -16.0, 14.5, FINISH_Z + 10.0)  # x0, z0, x1, z1 of the drivable shelf
 
 ROCK, ROCK_DARK, SNOW = "#7D7468", "#5E574E", "#F4F6F8"
@@ -108,8 +109,6 @@ def shelf_road():
            box("Gravel", (0, 0.006, OLD_END + length / 2), (R.SEGMENT_WIDTH + 1.0, 0.012, length),
                "#6D4C2F", material="dirt", tiling=[2, length / 4]),
            box("LayByPad", (LAY_BY[0], 0.008, LAY_BY[1]), (6.0, 0.016, 12.0), "#6D6D6D",
-               material="concrete"),
-           box("RollerPad", (ROLLER_AT[0], 0.008, ROLLER_AT[2]), (5.0, 0.016, 8.0), "#6D6D6D",
                material="concrete")]
     return node("ShelfRoad", children=tiles + out)
 
@@ -154,7 +153,7 @@ def mountain_road():
                                       emission="#7A5200"),
                                   instance("props/ArrowMarker", name="Arrow",
                                            position=(0, 3.0, 0))])
-    heaps = [instance("props/SandHeap", name="Heap%d" % (i + 1), position=(0, 0, z))
+    heaps = [instance("props/SandHeap", name="Heap%d" % (i + 1), position=(HEAPS_X, 0, z))
              for i, z in enumerate(HEAPS_Z)]
     mission = node("Mission", children=[
         node("DropArea", tag="DropAsphalt", position=(0, 0, DROP_Z), components=[
@@ -172,7 +171,7 @@ def mountain_road():
         start_roller,
         instance("props/MissionCompleteZone", name="Finish", position=(0, 0, FINISH_Z),
                  active=False),
-        node("RollerCamera", position=(2.0, 4.5, -2.0), rotation=(16, 35, 0))]
+        node("RollerCamera", position=(4.0, 4.5, 6.0), rotation=(16, -32, 0))]
         + markers + heaps)
     root = node("MountainRoad", components=[
         {"type": "LevelControl", "levelStartingVehicle": "DumpTruck", "startInReverse": "No",

@@ -25,7 +25,7 @@ PRESSED_HEIGHT = -23.865
 RISE_SPEED = 0.6  # local units per second under the asphalt
 PRESS_SPEED = 0.5  # local units per second under the roller
 
-PARENT_SCALE_Y = 0.2
+PARENT_SCALE_Y = 0.1
 PRESSED_TOP = 0.02  # m above the ground: a pressed segment's top
 PARENT_Y = PRESSED_TOP - PRESSED_HEIGHT * PARENT_SCALE_Y
 
