@@ -638,6 +638,11 @@ def dry_port_scenery():
     out += places.dotted("LightTower", "props/LightTower", towers)
     out.append(instance("props/Portacabin", name="SiteOffice", position=(19, 0, 84),
                         rotation=(0, 90, 0)))
+    # Where the train sets off: the port's sheds and a stack waiting by the line.
+    out += [instance("props/Shed", name="ShedS1", position=(-28, 0, -140), rotation=(0, -90, 0)),
+            instance("props/Shed", name="ShedS2", position=(-20, 0, -105), rotation=(0, -90, 0)),
+            instance("props/ContainerStack", name="StackS1", position=(-88, 0, -150)),
+            instance("props/StorageTank", name="TankS1", position=(-30, 0, -75))]
     out += places.dotted("Pallets", "props/PalletStack", [(-10, 104), (-10, 106.5), (19, 206)])
     out += places.dotted("Drums", "props/Drums", [(-11, 122), (20, 210)])
     out += places.dotted("Bollard", "props/Bollard", [(55, z) for z in range(196, 206, 3)])
@@ -682,6 +687,10 @@ def rail_yard_scenery():
     # The yard's stock: wagons' wheelsets and drums by the sheds, a site office at the gate,
     # light towers over the tracks, and the desert beyond the fence.
     out.append(instance("props/Portacabin", name="SiteOffice", position=(-20, 0, 190)))
+    # Where the train sets off: an engine shed and the yard's water tank by the line.
+    out += [instance("props/Warehouse", name="EngineShed", position=(100, 0, -95),
+                     rotation=(0, 90, 0)),
+            instance("props/StorageTank", name="TankS1", position=(55, 0, -110))]
     out += places.dotted("LightTower", "props/LightTower",
                          [(-20, 140), (18, 80), (18, 200), (-20, 40), (40, -20), (-30, 210)])
     out += places.dotted("Pallets", "props/PalletStack", [(22, 128), (22, 130.5), (22, 170)])
