@@ -166,9 +166,11 @@ bool GameApp::OpenWindow() {
 
 bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
   if (!OpenWindow()) return false;
-  if (options_.offscreen) {
+  if (window_) {
     // Ahead of the interface and the renderer, so that it decides before they draw.
-    pictureFrames_ = std::make_unique<PictureFrames>([this] { return FrameKept(); });
+    pictureFrames_ = std::make_unique<PictureFrames>(
+        [this] { return !options_.offscreen || FrameKept(); },
+        [this] { return !sceneOnlyPicture_; });
     engine_->AddService(pictureFrames_.get());
   }
   GameServicesOptions services;
@@ -209,7 +211,8 @@ bool GameApp::StartPlaythrough() {
     return false;
   }
   if (!playthrough_) return true;
-  playthrough_->SetScreenshotHook([this](const std::string& file) { return AskForPicture(file); });
+  playthrough_->SetScreenshotHook(
+      [this](const std::string& file, bool sceneOnly) { return AskForPicture(file, sceneOnly); });
   playthrough_->onFinished = [this](const rc::ScenarioResult& result) {
     playthroughResult_ = {
         {"passed", result.passed},
@@ -246,9 +249,10 @@ std::string GameApp::RefuseHeadlessPictures() const {
          "`: a --headless run draws no pictures; run the script with --offscreen";
 }
 
-std::string GameApp::AskForPicture(const std::string& fileName) {
+std::string GameApp::AskForPicture(const std::string& fileName, bool sceneOnly) {
   if (!window_) return "this run draws no pictures (run with --offscreen or a window)";
   pendingPictures_.push_back(fileName);
+  sceneOnlyPicture_ = sceneOnlyPicture_ || sceneOnly;
   return {};
 }
 
@@ -256,6 +260,7 @@ std::string GameApp::AskForPicture(const std::string& fileName) {
 void GameApp::TakeScriptPictures() {
   std::vector<std::string> files;
   files.swap(pendingPictures_);
+  sceneOnlyPicture_ = false;
   for (const std::string& file : files) {
     if (!TakeScreenshot(options_.scriptPictureDir / file)) device_->Quit();
   }

@@ -48,7 +48,7 @@ class GameApp {
   void AfterFrame();
   bool TakeScreenshot(const std::filesystem::path& file);
   std::string RefuseHeadlessPictures() const;
-  std::string AskForPicture(const std::string& fileName);
+  std::string AskForPicture(const std::string& fileName, bool sceneOnly);
   void TakeScriptPictures();
   void HandleWindowKeys();
   void RunFrames();
@@ -72,11 +72,12 @@ class GameApp {
   std::unique_ptr<rc::Window> window_;
   std::unique_ptr<GameServices> services_;
   std::unique_ptr<rc::ScenarioService> playthrough_;
-  std::unique_ptr<PictureFrames> pictureFrames_;  // offscreen runs only
+  std::unique_ptr<PictureFrames> pictureFrames_;  // runs that draw
   nlohmann::json playthroughResult_;
   double nextScreenshotAt_ = 0.0;
   int screenshotIndex_ = 0;
   std::vector<std::string> pendingPictures_;  // file names asked for by the script this frame
+  bool sceneOnlyPicture_ = false;             // this frame's picture is of the world alone
   int exitCode_ = 0;
   std::string outcome_ = "running";
   int64_t frames_ = 0;

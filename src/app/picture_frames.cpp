@@ -6,12 +6,13 @@
 
 namespace roadcrew {
 
-PictureFrames::PictureFrames(std::function<bool()> kept) : kept_(std::move(kept)) {}
+PictureFrames::PictureFrames(std::function<bool()> kept, std::function<bool()> interfaceShown)
+    : kept_(std::move(kept)), interfaceShown_(std::move(interfaceShown)) {}
 
 void PictureFrames::Render() {
   if (!services_) return;
   const bool draw = kept_();
-  services_->Ui().SetDrawing(draw);
+  services_->Ui().SetDrawing(draw && interfaceShown_());
   services_->Render().SetDrawing(draw);
 }
 

@@ -327,7 +327,8 @@ ScenarioRunner::Status ScenarioRunner::Screenshot(const ScriptStep& step, std::s
   // The step holds the rest of the script until the next frame, so the frame
   // drawn after the request shows the game as it stood at this line.
   if (stepTime_ > 0.0) return Status::Done;
-  error = hooks_.screenshot(PictureFileName(step.words[0]));
+  const bool sceneOnly = step.words.size() == 2;
+  error = hooks_.screenshot(PictureFileName(step.words[0]), sceneOnly);
   return error.empty() ? Status::Running : Status::Failed;
 }
 

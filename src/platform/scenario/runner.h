@@ -37,9 +37,10 @@ struct ScenarioHooks {
   /// Errors logged so far (for expect_no_errors).
   std::function<int()> errorsLogged;
   /// Asks for a picture of the frame being drawn, saved as `fileName` (a plain
-  /// name) in the run's picture folder; returns why it cannot, or "" when it will.
-  /// Unset in a run that draws nothing.
-  std::function<std::string(const std::string& fileName)> screenshot;
+  /// name) in the run's picture folder, of the world alone when `sceneOnly`;
+  /// returns why it cannot, or "" when it will. Unset in a run that draws nothing.
+  using ScreenshotHook = std::function<std::string(const std::string& fileName, bool sceneOnly)>;
+  ScreenshotHook screenshot;
 };
 
 class ScenarioRunner : private ScenarioActionContext {
@@ -53,7 +54,7 @@ class ScenarioRunner : private ScenarioActionContext {
   void Tick(double dt);
   const ScenarioResult& Result() const { return result_; }
   /// Sets who takes the pictures of "screenshot" steps (see ScenarioHooks).
-  void SetScreenshotHook(std::function<std::string(const std::string&)> hook) {
+  void SetScreenshotHook(ScenarioHooks::ScreenshotHook hook) {
     hooks_.screenshot = std::move(hook);
   }
   bool Finished() const { return result_.finished; }

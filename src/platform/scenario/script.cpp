@@ -49,7 +49,9 @@ const std::map<std::string, VerbRule, std::less<>>& Rules() {
       {"drive_to", {1, -1, "drive_to PATH [PATH ...] [until EVENT] [timeout S]"}},
       {"autopilot", {0, 0, "autopilot"}},
       {"screenshot",
-       {1, 1, "screenshot NAME (a file name, saved as NAME.png in the picture folder)"}},
+       {1, 2,
+        "screenshot NAME [scene] (a file name, saved as NAME.png in the picture folder; "
+        "with `scene`, the world alone, without the interface)"}},
   };
   return rules;
 }
@@ -119,6 +121,10 @@ std::string CheckStep(const ScriptStep& step) {
   const VerbRule& r = rule->second;
   std::string error = CheckWords(step, r.minWords, r.maxWords, r.usage);
   if (error.empty() && step.verb == "screenshot") error = CheckPictureName(step.words[0]);
+  if (error.empty() && step.verb == "screenshot" && step.words.size() == 2 &&
+      step.words[1] != "scene") {
+    error = std::string("expected: ") + r.usage;
+  }
   return error;
 }
 

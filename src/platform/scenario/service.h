@@ -29,7 +29,7 @@ class ScenarioService final : public EngineService {
   void AfterUpdate() override;
   const ScenarioRunner& Runner() const { return runner_; }
   /// Sets who takes the pictures of "screenshot" steps (see ScenarioHooks).
-  void SetScreenshotHook(std::function<std::string(const std::string&)> hook) {
+  void SetScreenshotHook(ScenarioHooks::ScreenshotHook hook) {
     runner_.SetScreenshotHook(std::move(hook));
   }
   const ScenarioResult& Result() const { return runner_.Result(); }

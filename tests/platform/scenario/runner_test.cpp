@@ -291,24 +291,32 @@ TEST_F(Runner, ErrorsLoggedFailTheExpectationThatThereAreNone) {
 }
 
 TEST_F(Runner, AScreenshotAsksForTheFrameOfItsStepByFileName) {
-  std::vector<std::pair<std::string, double>> asked;
+  struct Asked {
+    std::string file;
+    double at;
+    bool sceneOnly;
+  };
+  std::vector<Asked> asked;
   ScenarioHooks hooks;
-  hooks.screenshot = [&](const std::string& file) {
-    asked.emplace_back(file, Time::unscaledTime());
+  hooks.screenshot = [&](const std::string& file, bool sceneOnly) {
+    asked.push_back({file, Time::unscaledTime(), sceneOnly});
     return std::string();
   };
-  Start("wait 1\nscreenshot menu\nwait 0.5\nscreenshot pause.png\nscreenshot settings\n", hooks);
+  Start("wait 1\nscreenshot menu\nwait 0.5\nscreenshot pause.png\nscreenshot settings scene\n",
+        hooks);
   const ScenarioResult& result = Run(5.0);
   EXPECT_TRUE(result.passed) << result.message;
   ASSERT_EQ(asked.size(), 3u);
-  EXPECT_EQ(asked[0].first, "menu.png");
-  EXPECT_NEAR(asked[0].second, 1.0, 0.05);
-  EXPECT_EQ(asked[1].first, "pause.png");
-  EXPECT_NEAR(asked[1].second, 1.5, 0.05);
-  EXPECT_EQ(asked[2].first, "settings.png");
+  EXPECT_EQ(asked[0].file, "menu.png");
+  EXPECT_NEAR(asked[0].at, 1.0, 0.05);
+  EXPECT_FALSE(asked[0].sceneOnly);
+  EXPECT_EQ(asked[1].file, "pause.png");
+  EXPECT_NEAR(asked[1].at, 1.5, 0.05);
+  EXPECT_EQ(asked[2].file, "settings.png");
+  EXPECT_TRUE(asked[2].sceneOnly) << "the world alone, without the interface";
   // The steps after a picture wait for the frame it shows to be drawn, so what
   // they change is not in it.
-  EXPECT_NEAR(asked[2].second - asked[1].second, kFrame, 1e-6);
+  EXPECT_NEAR(asked[2].at - asked[1].at, kFrame, 1e-6);
 }
 
 TEST_F(Runner, AScreenshotThatCannotBeTakenFailsTheRunSayingWhy) {
@@ -318,7 +326,7 @@ TEST_F(Runner, AScreenshotThatCannotBeTakenFailsTheRunSayingWhy) {
             "window)");
 
   ScenarioHooks hooks;
-  hooks.screenshot = [](const std::string&) { return std::string("the disk is full"); };
+  hooks.screenshot = [](const std::string&, bool) { return std::string("the disk is full"); };
   Start("screenshot menu\nwait 1\n", hooks);
   const ScenarioResult& result = Run(2.0);
   EXPECT_FALSE(result.passed);
