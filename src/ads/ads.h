@@ -7,6 +7,9 @@
 //   Adscaller_Qn, AdsCaller_Delayed, RectBannerManager, BannerManager, ...
 //                         the caller components that panels carry
 //   IapPanel, RewardedAdButton, RewardedAdsController  the rewarded-video buttons and gateway
+//   HouseAds (house/)     the game's own creatives the overlay draws when a network fills:
+//                         a level's picture, kind, title and PLAY on banners, a sweep over it
+//                         with countdown and skip on full-screen ads
 // Rewards are paid by Data_Qn (analytics/), one grant per watched video. The app-open ad of
 // the boot scene and the banner of each level are asked for from core through the calls
 // flow_ad_requests.cpp sets.

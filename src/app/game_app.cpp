@@ -168,9 +168,9 @@ bool GameApp::StartServices(const std::filesystem::path& contentRoot) {
   if (!OpenWindow()) return false;
   if (window_) {
     // Ahead of the interface and the renderer, so that it decides before they draw.
-    pictureFrames_ = std::make_unique<PictureFrames>(
-        [this] { return !options_.offscreen || FrameKept(); },
-        [this] { return !sceneOnlyPicture_; });
+    pictureFrames_ =
+        std::make_unique<PictureFrames>([this] { return !options_.offscreen || FrameKept(); },
+                                        [this] { return !sceneOnlyPicture_; });
     engine_->AddService(pictureFrames_.get());
   }
   GameServicesOptions services;

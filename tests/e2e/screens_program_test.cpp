@@ -95,6 +95,8 @@ const PictureScript kScripts[] = {
      {"fortune_wheel", "fortune_wheel_turning", "fortune_wheel_prize", "spin_wheel",
       "spin_wheel_turning", "spin_wheel_reward", "daily_reward", "daily_reward_claimed",
       "get_coins", "coin_reward"}},
+    {"house_ads.txt", {"--ad-fill", "always", "--level", "TownStreets"},
+     {"house_banner", "house_rewarded_video", "house_mrec_complete"}},
     {"fuel_countdown.txt", {"--remote-config", (kScreens / "use_fuel.json").string()},
      {"fuel_driving", "fuel_menu"}},
     {"trailer.txt", {"--level", "TankerToRefinery"},

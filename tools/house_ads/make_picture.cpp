@@ -41,9 +41,8 @@ int main(int argc, char** argv) {
   }
   const int outHeight = height * outWidth / width;
   std::vector<unsigned char> out(static_cast<size_t>(outWidth) * outHeight * 3);
-  const bool resized =
-      stbir_resize_uint8_srgb(in, width, height, 0, out.data(), outWidth, outHeight, 0, 3,
-                              STBIR_ALPHA_CHANNEL_NONE, 0) != 0;
+  const bool resized = stbir_resize_uint8_srgb(in, width, height, 0, out.data(), outWidth,
+                                               outHeight, 0, 3, STBIR_ALPHA_CHANNEL_NONE, 0) != 0;
   stbi_image_free(in);
   if (!resized || !stbi_write_jpg(argv[2], outWidth, outHeight, 3, out.data(), kQuality)) {
     std::fprintf(stderr, "make_picture: cannot write %s\n", argv[2]);

@@ -331,7 +331,8 @@ std::optional<AdNetwork::Showing> AdNetwork::ShowingAd() const {
   if (!fullScreen_) return std::nullopt;
   const Unit& unit = units_.at(*fullScreen_);
   return Showing{*fullScreen_, unit.format,
-                 std::max(0.0, unit.shownAt + settings_.displaySeconds - now_)};
+                 std::max(0.0, unit.shownAt + settings_.displaySeconds - now_),
+                 now_ - unit.shownAt};
 }
 
 std::vector<AdNetwork::BannerView> AdNetwork::VisibleBanners() const {

@@ -160,7 +160,8 @@ class AdNetwork {
   struct Showing {
     std::string adUnitId;
     AdFormat format;
-    double secondsLeft;  // countdown
+    double secondsLeft;   // countdown
+    double secondsShown;  // since it appeared
   };
   std::optional<Showing> ShowingAd() const;
   struct BannerView {

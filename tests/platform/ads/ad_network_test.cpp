@@ -234,6 +234,7 @@ TEST(AdNetwork, TheCloseButtonEndsAnAdAtOnceAndAnInterstitialNeverRewards) {
   ASSERT_TRUE(n.network.ShowingAd());
   EXPECT_EQ(n.network.ShowingAd()->format, AdFormat::Interstitial);
   EXPECT_NEAR(n.network.ShowingAd()->secondsLeft, 4.0, 1e-6);
+  EXPECT_NEAR(n.network.ShowingAd()->secondsShown, 1.0, 1e-6);
   n.network.ClickShowing();
   n.network.CloseShowing();
   EXPECT_FALSE(n.network.ShowingAd());

@@ -145,13 +145,14 @@ TEST(ScriptParse, AFileThatCannotBeReadIsAnErrorNamingIt) {
 
 // A FIFO with no writer would hold a plain read, and the program with it, for good.
 TEST(ScriptParse, AFifoIsRefusedWithoutWaitingForAWriter) {
-  const auto fifo = std::filesystem::temp_directory_path() /
-                    ("rc-scenario-fifo-" + std::to_string(::getpid()));
+  const auto fifo =
+      std::filesystem::temp_directory_path() / ("rc-scenario-fifo-" + std::to_string(::getpid()));
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const ScriptParse parsed = LoadScript(fifo.string());
   std::filesystem::remove(fifo);
   EXPECT_FALSE(parsed.script);
-  EXPECT_EQ(parsed.error, "cannot read the scenario file " + fifo.string() + ": not a regular file");
+  EXPECT_EQ(parsed.error,
+            "cannot read the scenario file " + fifo.string() + ": not a regular file");
 }
 
 TEST(ScriptParse, AFileIsReadWithItsNameAsTheSource) {
