@@ -290,6 +290,7 @@ const PlayerScript kPlayerScripts[] = {
     {"roller_with_the_keys.txt", "DesertHighway"},
     {"dumper_with_the_keys.txt", "HousingEstate"},
     {"mountain_road_with_the_keys.txt", "MountainRoad"},
+    {"mountain_road_past_the_lay_by.txt", "MountainRoad"},
     {"fire_with_the_keys.txt", "TownJunctionFire"},
     {"taxi_with_the_keys.txt", "TaxiAcrossTown"},
     {"tuktuk_with_the_keys.txt", "MarketStreet"},
