@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kDropVolume = "MissionCollider.OnEnteredDropAsphaltTrigger";
 constexpr const char* kAdded = "AsphaltDropper.OnAsphaltRoadObjAdded";
 constexpr const char* kCompleted = "MissionCollider.OnMissionCompleted";
+constexpr const char* kLaid = "LayRoadLevel.OnRoadLaid";
 
 class HousingEstate : public test::WorldTest {
  protected:
@@ -73,6 +74,17 @@ TEST_F(HousingEstate, TheDumperLaysEverySegmentOfTheNewRoadAndTheBedComesDownAtT
   ASSERT_TRUE(RunUntil([&] { return dumper->Context()->driveCanvas->activeSelf(); }, 4.0));
   EXPECT_FLOAT_EQ(orbit->orbitAngle, FrontView::kOrbitAngle);
   EXPECT_FLOAT_EQ(orbit->verticalOrbit, FrontView::kOrbitPitch);
+
+  // The turning head shows only once the whole road is laid, and the camera comes back
+  // behind the truck for the drive there.
+  rc::GameObject* turningHead = InLevel("Mission/TurningHead");
+  ASSERT_NE(turningHead, nullptr);
+  EXPECT_FALSE(turningHead->activeSelf()) << "nowhere to finish before the road is laid";
+  ASSERT_TRUE(RunUntilEvent(kLaid, 120.0)) << autopilot_->Result().message;
+  EXPECT_TRUE(turningHead->activeSelf());
+  Run(2.1);
+  EXPECT_FLOAT_EQ(orbit->orbitAngle, 0.0f);
+  EXPECT_FLOAT_EQ(orbit->verticalOrbit, 0.0f);
 
   ASSERT_TRUE(RunUntilEvent(kCompleted, 120.0)) << autopilot_->Result().message;
   EXPECT_EQ(EventCount(kAdded), segments) << "each segment counted once";
