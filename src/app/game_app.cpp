@@ -11,6 +11,7 @@
 #include "app/window_settings.h"
 #include "core/control_bindings.h"
 #include "core/launch_settings.h"
+#include "core/post_fx_setting.h"
 #include "core/level_list.h"
 #include "core/save_keeper.h"
 #include "levels/autopilot_route.h"
@@ -118,6 +119,7 @@ bool GameApp::SetUp() {
     store_->SetInt("currentLevelPrefs", *level_);
   }
   launch.autopilot = options_.autopilot;
+  if (options_.postFx) launch.postFx = PostFxSetting::Parse(*options_.postFx);
 
   spdlog::info("Content from {}", contentRoot.string());
   engine_ = std::make_unique<rc::Engine>(contentRoot);

@@ -189,6 +189,16 @@ ParseResult ParseOptions(int argc, char** argv) {
           ""))
       ->type_name("DIR")
       ->group(run);
+  app.add_option("--post-fx", o.postFx,
+                 "bloom and colour grading: auto (a hardware GPU and over 3 GB), on or off")
+      ->check(CLI::Validator(
+          [](std::string& mode) {
+            return mode == "auto" || mode == "on" || mode == "off" ? std::string()
+                                                                   : NotA(mode, "auto, on or off");
+          },
+          ""))
+      ->type_name("auto|on|off")
+      ->group(run);
   auto* width = app.add_option("--width", o.width, "window or offscreen width in pixels")
                     ->check(WholeIn("a width from 320 to 7680 pixels", 320, 7680))
                     ->type_name("W")

@@ -37,7 +37,8 @@ struct LaunchOptions {
   std::string promoFeed;          // address the cross-promotion descriptors are read under
   int width = 1280;
   int height = 720;
-  bool sizeGiven = false;  // --width or --height was on the command line
+  bool sizeGiven = false;             // --width or --height was on the command line
+  std::optional<std::string> postFx;  // "auto", "on" or "off" for this run
 };
 
 struct ParseResult {

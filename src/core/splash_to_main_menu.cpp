@@ -1,15 +1,19 @@
 #include "core/splash_to_main_menu.h"
 
+#include <spdlog/spdlog.h>
+
 #include "core/launch_settings.h"
+#include "core/post_fx_setting.h"
 #include "core/static_variables.h"
 #include "platform/device/device.h"
+#include "platform/render/render_server.h"
+#include "platform/render/render_service.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/prefs.h"
 
 namespace roadcrew {
 
 namespace {
-constexpr int kPostFxMemoryMb = 3072;
 constexpr double kSplashSeconds = 5.0;
 }  // namespace
 
@@ -41,7 +45,18 @@ void SplashToMainMenu::MainMenuFlow() {
 }
 
 void SplashToMainMenu::QualityCheck() {
-  postFxActive = rc::Device::Current().SystemMemoryMb() > kPostFxMemoryMb;
+  DecidePostFx();
+}
+
+void SplashToMainMenu::DecidePostFx() {
+  rc::RenderService* render = rc::RenderService::Current();
+  const bool software = render && render->Server().softwareRasteriser();
+  const PostFxMode mode = PostFxSetting::Current();
+  const int memoryMb = rc::Device::Current().SystemMemoryMb();
+  postFxActive = PostFxSetting::Decide(mode, memoryMb, software);
+  spdlog::info("Post-processing {} (setting {}, {} MB, {})", postFxActive ? "on" : "off",
+               PostFxSetting::Name(mode), memoryMb,
+               software ? "a software rasteriser" : "no software rasteriser");
 }
 
 rc::Sequence SplashToMainMenu::LoadAsynchronously(std::string sceneName) {

@@ -19,7 +19,9 @@ class SplashToMainMenu : public rc::Behaviour {
   rc::Ref<rc::GameObject> loadingToGameplay;
   GameFlow gameFlow = GameFlow::DirectGame;
 
-  /// True when the device has more than 3072 MB of memory; set once per boot.
+  /// Whether the scene is post-processed, set once per boot: with the setting on "auto"
+  /// (PostFxSetting), when the device has more than 3072 MB of memory and a GPU that draws
+  /// in hardware.
   static inline bool postFxActive = false;
   /// Asks the ad manager, which core does not include, for the app-open ad; the ads set
   /// it at start-up. Unset, no ad is asked for.
@@ -29,6 +31,9 @@ class SplashToMainMenu : public rc::Behaviour {
   void DirectGameplay();
   void MainMenuFlow();
   void QualityCheck();
+  /// Sets `postFxActive` from the post-processing setting, the memory and the renderer; the
+  /// boot calls it once, the settings page again when the player changes the setting.
+  static void DecidePostFx();
   rc::Sequence LoadAsynchronously(std::string sceneName);
 };
 

@@ -17,6 +17,7 @@
 #include "effects/bezier_curve_car.h"
 #include "effects/maintenance.h"
 #include "effects/plane_fly_over.h"
+#include "effects/post_fx_activater.h"
 #include "effects/quest_toggles.h"
 #include "effects/scene_effects.h"
 #include "effects/scene_helpers.h"

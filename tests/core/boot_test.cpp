@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/launch_settings.h"
+#include "core/post_fx_setting.h"
 #include "core/prefs_manager.h"
 #include "core/splash_to_main_menu.h"
 #include "core/static_variables.h"
@@ -17,18 +19,20 @@ TEST_F(Boot, FirstLaunchWritesTheTwelveDefaultsAndLeavesTheOthersAbsent) {
   LoadScene("boot");
   Frames(1);
   const std::pair<const char*, int> defaults[] = {
-      {S::numOfCoins, 0},          {S::currentLevelPrefs, 1},  {S::driveSettings, 1},
-      {S::graphicsSettings, 2},    {S::privacyPolicyShown, 0}, {S::numOfUnlockedLevels, 1},
-      {S::musicState, 1},          {S::sfxState, 1},           {S::fuelQuantity, 100},
-      {S::lifterUpHandShown, 0},   {S::lifterDownHandShown, 0}, {S::spinsAvailable, 10},
+      {S::numOfCoins, 0},          {S::currentLevelPrefs, 1},
+      {S::driveSettings, 1},       {S::graphicsSettings, 2},
+      {S::privacyPolicyShown, 0},  {S::numOfUnlockedLevels, 1},
+      {S::musicState, 1},          {S::sfxState, 1},
+      {S::fuelQuantity, 100},      {S::lifterUpHandShown, 0},
+      {S::lifterDownHandShown, 0}, {S::spinsAvailable, 10},
       {S::comingFromSpash, 1}};
   for (const auto& [key, value] : defaults) {
     EXPECT_TRUE(store().HasKey(key)) << key;
     EXPECT_EQ(store().GetInt(key), value) << key;
   }
-  for (const char* absent : {S::getStartTime, S::startTimePref, S::targetTimePref, "Spins", "pan",
-                             "skateboard", "TIMER_KEY", "useFuelPrefs", "ABTestFreeFlowBRecieved",
-                             S::musicVolume, S::effectsVolume}) {
+  for (const char* absent :
+       {S::getStartTime, S::startTimePref, S::targetTimePref, "Spins", "pan", "skateboard",
+        "TIMER_KEY", "useFuelPrefs", "ABTestFreeFlowBRecieved", S::musicVolume, S::effectsVolume}) {
     EXPECT_FALSE(store().HasKey(absent)) << absent;
   }
   EXPECT_EQ(device_->target_frame_rate(), 60);
@@ -109,6 +113,49 @@ TEST_P(PostProcessing, NeedsMoreThan3072Megabytes) {
 INSTANTIATE_TEST_SUITE_P(Memory, PostProcessing,
                          ::testing::Values(MemoryCase{2048, false}, MemoryCase{3072, false},
                                            MemoryCase{3073, true}, MemoryCase{16384, true}));
+
+// The player's setting and the command line's choice over the memory rule; a stored value
+// the game does not know counts as "auto".
+TEST_F(Boot, ThePostProcessingSettingForcesItOnOrOffAndAutoFollowsTheMemory) {
+  struct Case {
+    std::optional<int> stored;
+    std::optional<PostFxMode> forced;
+    int megabytes;
+    bool postFx;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, 8192, true},
+      {static_cast<int>(PostFxMode::off), std::nullopt, 8192, false},
+      {static_cast<int>(PostFxMode::on), std::nullopt, 1024, true},
+      {7, std::nullopt, 1024, false},
+      {static_cast<int>(PostFxMode::off), PostFxMode::on, 1024, true},
+      {static_cast<int>(PostFxMode::on), PostFxMode::automatic, 2048, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "stored " << c.stored.value_or(-1) << ", forced "
+                 << (c.forced ? static_cast<int>(*c.forced) : -1) << ", " << c.megabytes << " MB");
+    StopGame();
+    StartGame(nullptr, c.megabytes);
+    if (c.stored) rc::Prefs::SetInt(PostFxSetting::kKey, *c.stored);
+    LaunchSettings::Get().postFx = c.forced;
+    SplashToMainMenu::postFxActive = !c.postFx;
+    LoadScene("boot");
+    Frames(1);
+    EXPECT_EQ(SplashToMainMenu::postFxActive, c.postFx);
+  }
+}
+
+TEST(PostFxDecision, AutoWantsMemoryAndAGpuThatDrawsInHardware) {
+  EXPECT_TRUE(PostFxSetting::Decide(PostFxMode::automatic, 8192, false));
+  EXPECT_FALSE(PostFxSetting::Decide(PostFxMode::automatic, 8192, true)) << "llvmpipe";
+  EXPECT_FALSE(PostFxSetting::Decide(PostFxMode::automatic, 3072, false));
+  EXPECT_TRUE(PostFxSetting::Decide(PostFxMode::on, 1024, true)) << "forced";
+  EXPECT_FALSE(PostFxSetting::Decide(PostFxMode::off, 8192, false));
+  EXPECT_EQ(PostFxSetting::Parse("on"), PostFxMode::on);
+  EXPECT_EQ(PostFxSetting::Parse("auto"), PostFxMode::automatic);
+  EXPECT_EQ(PostFxSetting::Parse("yes"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace roadcrew

@@ -86,6 +86,8 @@ const PictureScript kScripts[] = {
      {"taxi_passenger_walking", "taxi_passenger_seated", "junction_countdown"}},
     {"bus_route.txt", {"--level", "DoubleDeckerRoute"}, {"bus_passengers_walking", "bus_passengers_seated"}},
     {"market_fly_over.txt", {"--level", "MarketStreet"}, {"market_fly_over", "market_fly_over_later"}},
+    {"post_fx.txt", {"--level", "TownStreets"},
+     {"glow_auto_driving", "glow_setting_auto", "glow_setting_on", "glow_on_driving"}},
     {"pole_toppling.txt", {"--level", "TownStreets"}, {"pole_toppling"}},
     {"pedestrian_fallen.txt", {"--level", "TownStreets"}, {"pedestrian_fallen"}},
     {"controls_page.txt", {"--level", "TownStreets"},

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "core/reference_manager.h"
+#include "core/splash_to_main_menu.h"
 #include "effects/effects.h"
 #include "levels/passenger_pick_drop_level.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/components.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/post_fx.h"
 #include "platform/scene/template.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "support/game_fixture.h"
@@ -181,6 +183,27 @@ TEST_F(MoreEffects, TheStageLayerCopiesATemplateFiftyTimesOneBehindTheOther) {
   tool->go = Make("Plain");  // made in code, not from a template: nothing to copy
   tool->Do();
   EXPECT_EQ(parent->transform().ChildCount(), 1 + InspectorFuncs::kCopies);
+}
+
+TEST_F(MoreEffects, TheGameplaySceneIsPostProcessedOnlyWhereTheBootAllowedIt) {
+  for (bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed ? "allowed" : "not allowed");
+    SplashToMainMenu::postFxActive = allowed;
+    LoadScene("Gameplay");
+    Frames(2);
+    auto* activater = world().FindObjectOfType<PostFxActivater>();
+    ASSERT_NE(activater, nullptr);
+    auto* post = activater->gameObject().GetComponent<rc::PostProcessing>();
+    if (!allowed) {
+      EXPECT_EQ(post, nullptr);
+      continue;
+    }
+    ASSERT_NE(post, nullptr);
+    ASSERT_TRUE(post->profile());
+    EXPECT_EQ(post->profile().Name(), "gameplay");
+    EXPECT_GT(post->profile()->bloomIntensity, 0.0f) << "the profile was read from content";
+  }
+  SplashToMainMenu::postFxActive = false;
 }
 
 }  // namespace effects

@@ -14,6 +14,7 @@
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/overlay.h"
+#include "platform/render/post_fx.h"
 
 namespace rc {
 
@@ -94,6 +95,7 @@ struct FramePlan {
   DirectionalLight light;
   AmbientLight ambient;
   SkyParams sky;
+  PostFxParams postFx;
 
   std::vector<InstanceGpu> instances;  ///< every view's and shadow pass's instances
   std::vector<ViewPlan> views;         ///< in camera order

@@ -13,6 +13,7 @@
 #include <spdlog/spdlog.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/gl_post_fx.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/render_backend.h"
 
@@ -221,7 +222,7 @@ struct ViewShadow {
 };
 
 // Mesa's llvmpipe and softpipe and Google's SwiftShader draw on the CPU.
-bool softwareRasteriser() {
+bool driverRasterisesOnCpu() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (!renderer) return false;
   const std::string name = renderer;
@@ -241,6 +242,7 @@ class GlBackend final : public RenderBackend {
   ~GlBackend() override;
 
   const char* name() const override { return "opengl"; }
+  bool softwareRasteriser() const override { return software_; }
   void uploadMesh(MeshId id, const MeshData& mesh) override;
   void releaseMesh(MeshId id) override;
   void uploadTexture(TextureId id, const Image& image, const TextureParams& params) override;
@@ -295,6 +297,8 @@ class GlBackend final : public RenderBackend {
   SceneTarget target_;
   float maxAnisotropy_ = 1.0f;
   bool software_ = false;  ///< the driver rasterises on the CPU
+  GlPostFx postFx_;
+  bool postFxReady_ = false;  ///< its shaders built
   // How mipmapped textures are sampled now; set from the quality level.
   int anisotropy_ = 1;
   bool trilinear_ = true;
@@ -330,7 +334,10 @@ bool GlBackend::init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  software_ = softwareRasteriser();
+  software_ = driverRasterisesOnCpu();
+  std::string postFxError;
+  postFxReady_ = postFx_.init(postFxError);
+  if (!postFxReady_) spdlog::warn("renderer: no post-processing: {}", postFxError);
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !software_) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
   }
@@ -507,7 +514,10 @@ void GlBackend::bindTexture(GLenum unit, TextureId id) {
 // rest of the frame), so there the scene is smoothed by a pass over its pixels.
 void GlBackend::prepareTarget(const FramePlan& plan) {
   const int samples = plan.quality.msaaSamples > 1 ? plan.quality.msaaSamples : 0;
-  const SceneTarget::Kind kind = samples == 0 ? SceneTarget::Kind::None
+  // Post-processing reads the scene from a texture: without multisampling it is drawn into one.
+  const bool postFx = plan.postFx.enabled && postFxReady_;
+  const SceneTarget::Kind kind = samples == 0 ? (postFx ? SceneTarget::Kind::Smoothed
+                                                        : SceneTarget::Kind::None)
                                  : software_  ? SceneTarget::Kind::Smoothed
                                               : SceneTarget::Kind::Multisampled;
   if (kind == SceneTarget::Kind::None) {
@@ -562,8 +572,21 @@ void GlBackend::prepareTarget(const FramePlan& plan) {
 }
 
 // Copies the scene from its offscreen target into the window: a resolve of
-// the samples, or the edge-smoothing pass.
+// the samples, or the edge-smoothing pass; with post-processing, its pass.
 void GlBackend::finishScene(const FramePlan& plan) {
+  if (plan.postFx.enabled && postFxReady_ && target_.kind != SceneTarget::Kind::None) {
+    GLuint scene = target_.colorTexture;
+    if (target_.kind == SceneTarget::Kind::Multisampled) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postFx_.inputFramebuffer(plan.size));
+      glBlitFramebuffer(0, 0, plan.size.x, plan.size.y, 0, 0, plan.size.x, plan.size.y,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      scene = postFx_.inputTexture();
+    }
+    const int draws = postFx_.apply(scene, plan.size, plan.postFx.profile, 0, emptyVao_);
+    for (int i = 0; i < draws; ++i) countDraw(1);
+    return;
+  }
   if (target_.kind == SceneTarget::Kind::Multisampled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

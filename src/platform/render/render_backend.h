@@ -31,6 +31,8 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
 
   virtual const char* name() const = 0;
+  /// The driver draws on the CPU (llvmpipe, softpipe, SwiftShader), read from its name.
+  virtual bool softwareRasteriser() const { return false; }
   virtual void uploadMesh(MeshId id, const MeshData& mesh) = 0;
   virtual void releaseMesh(MeshId id) = 0;
   /// Creates the texture or replaces its pixels and sampling.

@@ -464,6 +464,7 @@ void RenderServer::render(glm::ivec2 framebufferSize) {
   plan_.light = light_;
   plan_.ambient = ambient_;
   plan_.sky = sky_;
+  plan_.postFx = postFx_;
   plan_.instances.clear();
 
   std::vector<const gfx::Camera*>& order = cameraOrder_;

@@ -134,6 +134,10 @@ class RenderServer {
   DirectionalLight& light() { return light_; }
   AmbientLight& ambient() { return ambient_; }
   SkyParams& sky() { return sky_; }
+  /// Bloom and grading of the frames drawn from now on (off unless enabled).
+  PostFxParams& postFx() { return postFx_; }
+  /// The backend draws on the CPU (Mesa's llvmpipe or softpipe): every pixel costs.
+  bool softwareRasteriser() const { return backend_->softwareRasteriser(); }
   /// Selects quality level 0 (low), 1 (medium) or 2 (high); others are clamped.
   void setQuality(int level);
   int quality() const { return quality_; }
@@ -194,6 +198,7 @@ class RenderServer {
   DirectionalLight light_;
   AmbientLight ambient_;
   SkyParams sky_;
+  PostFxParams postFx_;
   int quality_ = 2;
   OverlayBatch overlay_;
 
