@@ -49,19 +49,21 @@ def pour():
     """The hot asphalt falling from the open tailgate: a glossy black curtain stretched down to
     the road (DumpTruckController) and black lumps tumbling off its edge, off until the bed is
     open. Hot mix does not smoke: no fumes."""
-    lumps = {"type": "ParticleSystem", "preset": "water", "direction": [0, -1, -0.35],
-             "spread": 30, "speed": [0.8, 1.8], "rate": 90, "lifetime": [0.45, 0.75],
-             "startSize": 0.34, "endSize": 0.28, "gravity": [0, -9.8, 0], "maxParticles": 100,
-             "startColor": [0.11, 0.1, 0.09, 1.0], "endColor": [0.07, 0.07, 0.07, 1.0],
-             "additive": False}
+    # The lumps tumble off the curtain's back, a shade lighter than it where the light
+    # catches them, so they read against it.
+    lumps = node("Lumps", position=(0, -0.1, -0.35), components=[
+        {"type": "ParticleSystem", "preset": "water", "direction": [0, -1, -0.5],
+         "spread": 35, "speed": [0.8, 1.8], "rate": 90, "lifetime": [0.45, 0.75],
+         "startSize": 0.34, "endSize": 0.28, "gravity": [0, -9.8, 0], "maxParticles": 100,
+         "startColor": [0.2, 0.18, 0.16, 1.0], "endColor": [0.09, 0.08, 0.08, 1.0],
+         "additive": False}])
     stream = node("Stream", rotation=(90, 0, 0), scale=(1, 1, 1.6), children=[
         box("Sheet", (0, 0, 0.5), (1.7, 0.45, 1.0), HOT_ASPHALT, material="asphalt",
             tiling=[1.7, 1.6])])
     return node("Pour", position=(0, 0.75, -3.6), active=False, components=[
-        lumps,
         {"type": "DumpTruckController", "raycastObj": "./RayOrigin", "asphaltGO": "./Stream",
          "asphaltRenderer": "./Stream/Sheet", "raycastDistance": 6.0}],
-        children=[node("RayOrigin", rotation=(90, 0, 0)), stream])
+        children=[node("RayOrigin", rotation=(90, 0, 0)), stream, lumps])
 
 
 def dropper():
