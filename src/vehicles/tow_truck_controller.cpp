@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/car_components.h"
 #include "core/tool_controls.h"
 #include "core/tool_inputs.h"
@@ -23,6 +26,8 @@ constexpr double kHookSeconds = 0.5;
 constexpr double kDropStartSeconds = 1.0;
 constexpr double kDropLowerSeconds = 1.0;
 constexpr double kDropReleaseSeconds = 2.0;
+// The share of the wreck's length and width, about its middle, the claw can take it by.
+constexpr float kBodyShare = 0.6f;
 
 rc::Transform& T(const rc::Ref<rc::GameObject>& object) {
   return object->transform();
@@ -117,15 +122,26 @@ void TowTruckController::CastRay() {
   DrawRigRay(*raycastObj, aiming, ray.end);
   if (aiming) {
     const glm::vec3 base = rotatingObj ? T(rotatingObj).Position() : origin.Position();
-    const bool onWreck = ray.found && hit.collider && hit.collider->CompareTag(kAccidentCarTag);
-    ShowAim({base, ray.end, accCarCenterPoint, onWreck || isHitWithAccidentedCar});
+    ShowAim({base, ray.end, accCarCenterPoint, OnTheBody(ray) || isHitWithAccidentedCar});
   }
   if (!ray.found || isHitWithAccidentedCar) return;
-  if (hit.collider && hit.collider->CompareTag(kAccidentCarTag)) {
+  if (OnTheBody(ray)) {
     isHitWithAccidentedCar = true;
     HandleAccidentCarHit();
   }
   if (circleInstance) T(circleInstance).SetPosition(hit.point);
+}
+
+// The claw takes the car by its middle, so the ray is on the wreck only over the middle of its
+// body: at the edge of the car's box the claw would hang in the air before its bonnet.
+bool TowTruckController::OnTheBody(const RigRay& ray) const {
+  const rc::Collider* collider = ray.hit.collider;
+  if (!ray.found || !collider || !collider->CompareTag(kAccidentCarTag)) return false;
+  const auto* box = dynamic_cast<const rc::BoxCollider*>(collider);
+  if (!box) return true;
+  const glm::vec3 local = box->transform().InverseTransformPoint(ray.hit.point) - box->center;
+  const glm::vec3 reach = box->size * (0.5f * kBodyShare);
+  return std::abs(local.x) <= reach.x && std::abs(local.z) <= reach.z;
 }
 
 void TowTruckController::HandleAccidentCarHit() {
@@ -178,6 +194,7 @@ rc::Sequence TowTruckController::PickCar() {
   rc::Transform& forks = T(forksParent);
   rc::Transform& boom = T(rotatingObj);
   rc::Transform& carrier = T(movingObjParentForLerp);
+  const glm::vec3 clawHome = forks.LocalPosition();
   forks.SetParent(&T(towTruckObj), true);
   const glm::vec3 start = forks.Position();
   const glm::vec3 end(accCarCenterPoint.x, start.y, accCarCenterPoint.z);
@@ -216,14 +233,19 @@ rc::Sequence TowTruckController::PickCar() {
   PlayRig("TowTruckAnimationPick");
   co_await rc::RealSeconds(kHookSeconds);
 
-  // Fold back, with no final snap.
+  // Fold back, with no final snap: the claw comes back under the shaft's end, and the shaft
+  // stays out at its dropping reach, so the car hangs behind the truck, clear of its deck.
   rc::Transform& shaft = T(movingObj);
   const glm::vec3 shaftStart = shaft.LocalPosition();
+  const glm::vec3 shaftTowing(movingObjInitPos.x, movingObjInitPos.y,
+                              std::max(movingObjInitPos.z, movingObjZPos));
+  const glm::vec3 clawFrom = forks.LocalPosition();
   const glm::quat boomStart = boom.LocalRotation();
   const glm::quat forksStart = forks.LocalRotation();
   const glm::quat forksTarget = LevelOutRotation(forks, 0.0f);
   for (float t = 0.0f; t < 1.0f; t += rc::Time::deltaTime()) {
-    shaft.SetLocalPosition(Lerp(shaftStart, movingObjInitPos, t));
+    shaft.SetLocalPosition(Lerp(shaftStart, shaftTowing, t));
+    forks.SetLocalPosition(Lerp(clawFrom, clawHome, t));
     boom.SetLocalRotation(Nlerp(boomStart, rotatingObjInitRot, t));
     forks.SetLocalRotation(Nlerp(forksStart, forksTarget, t));
     co_await rc::EndOfFrame();

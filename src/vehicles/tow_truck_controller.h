@@ -22,6 +22,8 @@
 
 namespace roadcrew {
 
+struct RigRay;
+
 class TowTruckController : public Tool {
   RC_COMPONENT(TowTruckController, Tool)
  public:
@@ -82,6 +84,7 @@ class TowTruckController : public Tool {
   void RotateBoom();
   void SlideShaft();
   void CastRay();
+  bool OnTheBody(const RigRay& ray) const;
   void HandleAccidentCarHit();
   void PlayRig(const char* state);
   void SetJawAnimator(bool enabled);

@@ -103,11 +103,14 @@ class TowRig : public test::WorldTest {
   void ExpectHangingBehind() const {
     const glm::vec3 car = TruckLocal(wreck_->transform().Position());
     const glm::vec3 claw = TruckLocal(Part("Boom/Shaft/JawHandler/ForksParent").Position());
-    EXPECT_LT(std::abs(car.x), 2.5f) << "behind the truck, not off to a side";
-    EXPECT_LT(car.z, -3.6f) << "behind the turret";
+    const glm::vec3 jaw = TruckLocal(Part("Boom/Shaft/JawHandler").Position());
+    EXPECT_LT(std::abs(car.x), 0.6f) << "behind the truck, not off to a side";
+    EXPECT_LT(car.z + 2.1f, -3.45f) << "its front hangs clear of the truck's rear";
     EXPECT_GT(car.z, -10.0f) << "on the hook, not left lying where it was";
     EXPECT_LT(glm::distance(glm::vec2(car.x, car.z), glm::vec2(claw.x, claw.z)), 0.5f)
         << "under the claw";
+    EXPECT_LT(glm::distance(glm::vec2(claw.x, claw.z), glm::vec2(jaw.x, jaw.z)), 0.3f)
+        << "the claw hangs from the shaft's end, not off beside it";
   }
   glm::vec3 TruckLocal(const glm::vec3& world) const {
     return truck_->transform().InverseTransformPoint(world);
@@ -333,11 +336,9 @@ TEST_P(TowRigReach, SweepingTheBoomFindsTheWreckAndThePickHooksItBehindTheTruck)
   EXPECT_TRUE(rig_->isHitWithAccidentedCar);
   EXPECT_FALSE(StickShown()) << "the joystick goes once the wreck is hit";
   rc::GameObject& marker = Part("AimMarker").gameObject();
-  const glm::vec3 mark = marker.transform().Position();
-  EXPECT_LT(glm::distance(glm::vec2(mark.x, mark.z),
-                          glm::vec2(GetParam().position.x, GetParam().position.z)),
-            2.5f)
-      << "the marker sits where the ray touched the wreck";
+  const glm::vec3 mark = wreck_->transform().InverseTransformPoint(marker.transform().Position());
+  EXPECT_LT(std::abs(mark.x), 0.6f) << "the marker sits on the wreck's body, not at its edge";
+  EXPECT_LT(std::abs(mark.z), 1.3f) << "the marker sits on the wreck's body, not at its edge";
   auto* dot = marker.transform().GetChild(0)->gameObject().GetComponent<rc::MeshRenderer>();
   ASSERT_NE(dot, nullptr);
   EXPECT_EQ(dot->color(), rig_->greenSprite);
@@ -400,8 +401,6 @@ TEST_F(TowRig, ThePickHangsTheWreckOnTheHookAndTheDropSetsItDown) {
   EXPECT_EQ(wreck_->transform().Parent(), &Part("Boom/Shaft/JawHandler/ForksParent/Line"));
   EXPECT_FALSE(rig_->giveInput);
   ExpectHangingBehind();
-  EXPECT_LT(TruckLocal(wreck_->transform().Position()).z + 2.1f, -3.45f)
-      << "found straight behind, its front hangs clear of the truck's rear";
 
   rig_->DropCar_();
   ASSERT_TRUE(RunUntilEvent(TowTruckController::OnAccidentedCarDropped.Name(), 15.0));
