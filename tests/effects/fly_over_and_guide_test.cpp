@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/car_components.h"
+#include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "core/splash_to_main_menu.h"
 #include "effects/effects.h"
@@ -112,6 +114,33 @@ TEST_F(MoreEffects, TheGuideCurveAheadOfAVehicleBendsTheWayThePlayerSteers) {
   controller->steer = 0.0f;
   RunFor(2.0);
   EXPECT_NEAR(sideways(guide->position3), 0.0f, 0.05f) << "back to the rest pose";
+}
+
+// A level that starts in reverse: the player's vehicle travels backward, so the guide lies
+// behind it and still bends to the side the player steers.
+TEST_F(MoreEffects, TheGuideCurveOfAVehicleMeantToTravelBackwardLiesBehindIt) {
+  LoadScene("Gameplay");
+  Frames(2);
+  GameManager* manager = GameManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->player) << "the gameplay scene builds the level's vehicle";
+  rc::GameObject* car = manager->player.Get();
+  auto* record = car->GetComponent<CarComponents>();
+  ASSERT_NE(record, nullptr);
+  rc::GameObject* curve = record->pathCurve.Get();
+  auto* guide = curve->GetComponent<BezierCurveCar>();
+  ASSERT_NE(guide, nullptr);
+  auto* controller = car->GetComponent<rc::VehicleController>();
+  controller->direction = 0;
+  rc::VehicleController::SetActivePlayerVehicle(controller);
+  controller->SetEnabled(false);  // the steering below stands for the player's
+  controller->steer = 1.0f;
+  curve->SetActive(true);
+  RunFor(2.0);
+  const rc::Transform& body = car->transform();
+  const glm::vec3 offset = guide->position3->transform().Position() - body.Position();
+  EXPECT_LT(glm::dot(offset, body.Forward()), -5.0f) << "behind the vehicle";
+  EXPECT_NEAR(glm::dot(offset, body.Right()), guide->curvelenght3, 0.05f);
 }
 
 TEST_F(MoreEffects, EachSceneHelperDoesItsOneJob) {
