@@ -20,6 +20,7 @@ CHASE_PER_LENGTH = 0.25  # m farther back per metre of the vehicle's length
 CHASE_OVER_ROOF = 1.8  # m the chase camera stands above the vehicle's top
 GUIDE_MIDDLE, GUIDE_END = 5.0, 12.0  # m ahead of the front wheels: the guide curve's points
 GUIDE_BEND_MIDDLE, GUIDE_BEND_END = 1.2, 4.5  # m they swing aside at full lock
+GUIDE_RISE = 0.015  # m the guide rises per metre ahead
 
 
 def paint(shape):
@@ -59,6 +60,8 @@ class Vehicle:
         self.record = {}  # CarComponents fields beyond the common ones
         self.carries_tool = False  # a work tool: the vehicle carries its tool-input record
         self.chase = None  # (distance, height, angle) of the chase camera, if not worked out
+        # (middle, end, middle's bend, end's bend) of the guide curve, m
+        self.guide = (GUIDE_MIDDLE, GUIDE_END, GUIDE_BEND_MIDDLE, GUIDE_BEND_END)
 
     # --- shapes ------------------------------------------------------------------------
     def add(self, *shapes):
@@ -212,18 +215,22 @@ class Vehicle:
         Its frame is turned a quarter about the forward axis so that its local y points to
         the vehicle's right: steering bends the far points along it."""
         front = max(w[1][2] for w in self.wheels) + 1.0
-        ground = -max(w[2] for w in self.wheels) + REST_COMPRESSION + 0.08
-        points = [node(name, position=(0, 0, z)) for name, z in
-                  (("Position1", 0), ("Position2", GUIDE_MIDDLE), ("Position3", GUIDE_END),
-                   ("Pos2Original", GUIDE_MIDDLE), ("Pos3Original", GUIDE_END))]
+        # Above the road even where a heavy vehicle sinks deeper than the design ride height.
+        ground = -max(w[2] for w in self.wheels) + REST_COMPRESSION + 0.2
+        middle, end, bend_middle, bend_end = self.guide
+        # The far points rise a little (the frame's -x is up), so a body pitched down on its
+        # springs does not sink the far end of a long guide into the road.
+        points = [node(name, position=(-GUIDE_RISE * z, 0, z)) for name, z in
+                  (("Position1", 0), ("Position2", middle), ("Position3", end),
+                   ("Pos2Original", middle), ("Pos3Original", end))]
         return node("PathCurve", position=(0, ground, front), rotation=(0, 0, -90),
                     active=False, components=[
                         {"type": "LineRenderer", "width": 0.5, "color": "#69F0AEDD"},
                         {"type": "BezierCurveCar", "lineRenderer": ".",
                          "position1": "./Position1", "position2": "./Position2",
                          "position3": "./Position3", "pos2Original": "./Pos2Original",
-                         "pos3Original": "./Pos3Original", "curvelenght3": GUIDE_BEND_END,
-                         "curvelenght2": GUIDE_BEND_MIDDLE, "positioncounts": 24,
+                         "pos3Original": "./Pos3Original", "curvelenght3": bend_end,
+                         "curvelenght2": bend_middle, "positioncounts": 24,
                          "speed": 20, "smoothtime": 8}],
                     children=points)
 

@@ -372,6 +372,8 @@ def tractor_unit(kind, cab_paint, stripe_color):
     for kind_name in ("oilTanker", "container"):
         _, field, _, _, _ = T.KINDS[kind_name]
         v.extra(T.drive_trailer(kind_name), field)
+    # Seen from behind its trailer, the road shows only well ahead of the cab.
+    v.guide = (12.0, 30.0, 3.0, 10.0)
     return v
 
 
