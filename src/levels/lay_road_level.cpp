@@ -5,24 +5,37 @@
 
 namespace roadcrew {
 
-bool LayRoadLevel::EverySegmentLaid() const {
+// The segments stand in the order the dumper lays them.
+LayRoadLevel::Survey LayRoadLevel::SurveyRoad() const {
+  Survey survey;
   const rc::Transform& parent = road->transform();
-  int segments = 0;
   for (int i = 0; i < parent.ChildCount(); ++i) {
     const rc::GameObject& child = parent.GetChild(i)->gameObject();
     if (!road_segment::Is(child)) continue;
-    if (road_segment::Unlaid(child)) return false;
-    ++segments;
+    ++survey.segments;
+    if (road_segment::Unlaid(child)) {
+      ++survey.unlaid;
+    } else if (survey.unlaid > 0) {
+      survey.gap = true;
+    }
   }
-  return segments > 0;
+  return survey;
+}
+
+void LayRoadLevel::ShowObjective(const std::string& text) const {
+  if (MissionContext* context = context_.Get()) context->ShowObjective(text, 0.0f);
 }
 
 void LayRoadLevel::Update() {
-  if (laid_ || !road || !EverySegmentLaid()) return;
+  if (laid_ || !road) return;
+  const Survey survey = SurveyRoad();
+  if (survey.gap && !gap_) ShowObjective(gapObjective);
+  gap_ = survey.gap;
+  if (survey.segments == 0 || survey.unlaid > 0) return;
   laid_ = true;
   rc::SetActive(goal, true);
+  ShowObjective(laidObjective);
   if (MissionContext* context = context_.Get()) {
-    context->ShowObjective(laidObjective, 0.0f);
     StartCoroutine(SwingToChaseView(context->driveCamera));
   }
   OnRoadLaid.Raise();
@@ -35,7 +48,8 @@ void LayRoadLevel::OnMissionContext(MissionContext& context) {
 void LayRoadLevel::Describe(rc::TypeBuilder<LayRoadLevel>& t) {
   t.Field("road", &LayRoadLevel::road)
       .Field("goal", &LayRoadLevel::goal)
-      .Field("laidObjective", &LayRoadLevel::laidObjective);
+      .Field("laidObjective", &LayRoadLevel::laidObjective)
+      .Field("gapObjective", &LayRoadLevel::gapObjective);
 }
 RC_REGISTER_COMPONENT(LayRoadLevel)
 

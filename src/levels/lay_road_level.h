@@ -3,7 +3,10 @@
 // is to drive into once the work is done (the turning head, the lay-by), stays hidden until
 // every segment of the road has risen into place, so the road cannot be left half laid; then
 // the goal shows, the objective banner says where to go, and the camera swings from the front
-// view back behind the dumper so the player sees the way there.
+// view back behind the dumper so the player sees the way there. A segment the dumper left
+// behind unlaid (it veered off the line, or drove on before the segment had risen) while it
+// laid the ones beyond is a gap: the banner says so each time one opens, so the player knows
+// to back up over it.
 
 #include <string>
 
@@ -22,6 +25,8 @@ class LayRoadLevel : public rc::Behaviour, public MissionContextUser {
   rc::Ref<rc::GameObject> goal;
   /// Shown on the objective banner when the last segment is laid.
   std::string laidObjective;
+  /// Shown on the objective banner when a gap opens in the road behind the dumper.
+  std::string gapObjective;
 
   static inline rc::StaticEvent OnRoadLaid{"LayRoadLevel.OnRoadLaid"};
 
@@ -29,12 +34,21 @@ class LayRoadLevel : public rc::Behaviour, public MissionContextUser {
   void OnMissionContext(MissionContext& context) override;
 
   bool RoadLaid() const { return laid_; }
+  /// An unlaid segment lies before a laid one.
+  bool HasGap() const { return gap_; }
 
  private:
-  bool EverySegmentLaid() const;
+  struct Survey {
+    int segments = 0;
+    int unlaid = 0;
+    bool gap = false;
+  };
+  Survey SurveyRoad() const;
+  void ShowObjective(const std::string& text) const;
 
   rc::Ref<MissionContext> context_;
   bool laid_ = false;
+  bool gap_ = false;
 };
 
 }  // namespace roadcrew

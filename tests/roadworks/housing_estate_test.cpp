@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/car_components.h"
+#include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "levels/lay_road_level.h"
 #include "levels/world_fixture.h"
 #include "platform/physics/components.h"
 #include "platform/vehicle/driving_camera.h"
@@ -108,6 +111,46 @@ TEST_F(HousingEstate, TheDumperLaysEverySegmentOfTheNewRoadAndTheBedComesDownAtT
   EXPECT_FALSE(dumper->dropParticles->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return autopilot_->Result().finished; }, 30.0));
   EXPECT_TRUE(autopilot_->Result().passed) << autopilot_->Result().message;
+}
+
+// A segment left unlaid behind laid ones is a gap the banner names each time one opens; the
+// turning head stays hidden until it is filled.
+TEST_F(HousingEstate, AGapLeftInTheRoadIsNamedOnTheBannerAndKeepsTheFinishHidden) {
+  ASSERT_NO_FATAL_FAILURE(StartAutopilot("levels/HousingEstate"));
+  ASSERT_TRUE(RunUntilEvent(kDropVolume, 120.0)) << autopilot_->Result().message;
+  auto* level = GameManager::Instance()->level->GetComponent<LayRoadLevel>();
+  ASSERT_NE(level, nullptr);
+  rc::GameObject* turningHead = InLevel("Mission/TurningHead");
+  ASSERT_NE(turningHead, nullptr);
+  const rc::Transform& road = level->road->transform();
+  ASSERT_GE(road.ChildCount(), 3);
+  auto layAt = [&](int index) {
+    rc::Transform& segment = road.GetChild(index)->gameObject().transform();
+    glm::vec3 at = segment.LocalPosition();
+    at.y = road_segment::kLaidHeight + 0.5f;
+    segment.SetLocalPosition(at);
+  };
+  const rc::Text* banner =
+      Player()->GetComponent<CarComponents>()->objectiveText->GetComponent<rc::Text>();
+
+  layAt(0);
+  Step();
+  EXPECT_FALSE(level->HasGap()) << "the road laid so far ends where the laying goes on";
+  layAt(2);
+  Step();
+  EXPECT_TRUE(level->HasGap());
+  EXPECT_EQ(banner->text, level->gapObjective);
+  layAt(1);
+  Step();
+  EXPECT_FALSE(level->HasGap());
+  EXPECT_FALSE(turningHead->activeSelf()) << "the rest of the road is still to lay";
+
+  for (int i = 0; i < road.ChildCount(); ++i) layAt(i);
+  Step();
+  EXPECT_TRUE(level->RoadLaid());
+  EXPECT_TRUE(turningHead->activeSelf());
+  EXPECT_EQ(banner->text, level->laidObjective);
+  EXPECT_EQ(EventCount("LayRoadLevel.OnRoadLaid"), 1);
 }
 
 }  // namespace

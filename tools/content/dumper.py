@@ -235,7 +235,8 @@ def housing_estate():
          "menuCamera": "./MenuCamera"},
         {"type": "DumpAsphaltLevel", "asphaltRoadParent": "./AsphaltRoad"},
         {"type": "LayRoadLevel", "road": "./AsphaltRoad", "goal": "./Mission/TurningHead",
-         "laidObjective": "The road is laid! Drive on to the turning head."},
+         "laidObjective": "The road is laid! Drive on to the turning head.",
+         "gapObjective": R.GAP_OBJECTIVE},
         {"type": "SkyLook", "sky": "city"},
         {"type": "AutopilotRoute", "steps": HOUSING_ESTATE_ROUTE}],
         children=[

@@ -34,6 +34,8 @@ SEGMENT_WIDTH = 7.0  # m, a two-lane estate road
 SEGMENT_DEPTH = 0.15  # m of asphalt in the world
 
 FRESH_ASPHALT = "#2A2C2F"
+# The banner's line when the dumper leaves a segment unlaid behind it.
+GAP_OBJECTIVE = "A piece of the road is missing! Back up over the gap."
 GREEN = "#00E676"
 SAND = "#D8B878"
 
