@@ -238,12 +238,13 @@ def junction_buildings():
 TOWN_EDGE = (-100.0, -50.0, 100.0, 215.0)  # x0, z0, x1, z1 of the fence round the town
 
 
-def outskirts(name, quiet_right=(), cross_street=None):
+def outskirts(name, workshop_z, quiet_right=(), cross_street=None):
     """What rings a fire level's main road: kerbs, second rows of houses and parkland behind
     the street's own, street furniture, the fence round the town with the hills and a skyline
     beyond it, and the play area inside that fence. `quiet_right` is the stretch of z kept
     free on the right for what the level builds there; `cross_street` the z of a side street
-    along x, closed by barriers short of the fence."""
+    along x, closed by barriers short of the fence; `workshop_z` where the workshop's door
+    is, whose name goes up over it."""
     x0, z0, x1, z1 = TOWN_EDGE
     out = places.horizon(0, 80, 300, 340) + places.fenced(x0, z0, x1, z1)
 
@@ -285,6 +286,7 @@ def outskirts(name, quiet_right=(), cross_street=None):
                 out.append(instance(side[(i + j) % len(side)], name="Side%d_%d" % (i + 1, j + 1),
                                     position=(x, 0, cross_street + dz), rotation=(0, yaw, 0)))
     out += places.barriers("RoadEndN", -7, 7, 201)
+    out.append(places.sign("WorkshopSign", (0, 5.4, workshop_z + 6.8), "WORKSHOP", 5.8, 0.9))
     area = places.fenced_area(x0, z0, x1, z1)
     return node(name, components=[area], children=out)
 
@@ -365,7 +367,7 @@ def town_junction_fire():
             node("CamPosTowTruck", position=cam_at, rotation=look_rotation(cam_at, tow_at)),
             instance("props/Ground", name="Ground", position=(0, 0, 80), scale=(260, 1, 320)),
             *junction_road(), *junction_buildings(),
-            outskirts("Outskirts", cross_street=JUNCTION_Z), junction(),
+            outskirts("Outskirts", WORKSHOP_Z, cross_street=JUNCTION_Z), junction(),
             parked("vehicles/TowTruck", "TowTruck", tow_at),
             instance("vehicles/parts/BurntCar", name="BurntCar", position=CAR,
                      rotation=(0, CAR_YAW, 0)),
@@ -481,7 +483,8 @@ def fuel_station_fire():
                 for z in range(-30, 200, 20) for side, x in (("L", -7.0), ("R", 7.0))
                 if side == "L" or abs(z - STATION_Z) > 20]),
             fuel_station(), *station_surroundings(),
-            outskirts("Outskirts", quiet_right=(STATION_Z - 15, STATION_Z + 22)),
+            outskirts("Outskirts", STATION_WORKSHOP_Z,
+                      quiet_right=(STATION_Z - 15, STATION_Z + 22)),
             instance("vehicles/parts/BurntCar", name="BurntCar", position=STATION_CAR),
             fires(spots), mission])
     return {"objects": [root]}

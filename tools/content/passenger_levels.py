@@ -10,6 +10,7 @@ alighting passengers appear and the paths they walk away along. Markers and path
 relative to the stop.
 """
 
+import places
 from shapes import box, document, instance, node
 from towns import LANE_X, Town, bus_shelter, path_node
 
@@ -100,6 +101,7 @@ def through_signal(junction, wait_point="WaitPoint", clear=1.5, exit_point=True)
 # --- the tuk-tuk's market street -----------------------------------------------------------
 
 MARKET_CROSSING_Z = 175.0
+MARKET_GATE_Z = 244.0  # m, the arch past the last stop, between two blocks
 
 
 def market_stall(colour):
@@ -114,6 +116,39 @@ def market_stall(colour):
                   box("Oranges", (-0.2, 1.1, -0.9), (0.8, 0.2, 0.8), "#FB8C00"),
                   box("Greens", (-0.2, 1.1, 0.0), (0.8, 0.2, 0.8), "#7CB342"),
                   box("Tomatoes", (-0.2, 1.1, 0.9), (0.8, 0.2, 0.8), "#E53935")]))
+
+
+def market_gate(z):
+    """The arch over the street at the market's end, its posts behind the stalls' line so the
+    walkers on the pavements pass inside them."""
+    return node("MarketGate", children=[
+        node("PostW", position=(-12.4, 3.4, z), components=[
+            {"type": "BoxCollider", "size": [0.6, 6.8, 0.6]}],
+            children=[box("Post", (0, 0, 0), (0.6, 6.8, 0.6), "#8D6E63")]),
+        node("PostE", position=(12.4, 3.4, z), components=[
+            {"type": "BoxCollider", "size": [0.6, 6.8, 0.6]}],
+            children=[box("Post", (0, 0, 0), (0.6, 6.8, 0.6), "#8D6E63")]),
+        box("Beam", (0, 6.9, z), (25.6, 0.5, 0.6), "#6D4C41"),
+        places.sign("Sign", (0, 6.0, z - 0.4), "MARKET", 7.0, 1.3, board="#C62828")])
+
+
+def hotel_front(z):
+    """The hotel's entrance on the right pavement: a canopy out to the kerb on two posts and
+    a blade sign high on its front, read up the street."""
+    return node("Hotel", children=[
+        box("Canopy", (10.6, 3.2, z), (3.2, 0.2, 4.0), "#7B1FA2"),
+        box("PostA", (9.2, 1.6, z - 1.8), (0.1, 3.2, 0.1), "#D4AF37"),
+        box("PostB", (9.2, 1.6, z + 1.8), (0.1, 3.2, 0.1), "#D4AF37"),
+        box("Carpet", (10.8, 0.05, z), (2.6, 0.02, 2.0), "#B71C1C"),
+        places.sign("Sign", (9.0, 4.1, z - 2.1), "HOTEL", 3.0, 1.1, board="#4A148C",
+                    lettering="#FFD54F")])
+
+
+def bus_station(z):
+    """The bus station at the route's end: its name on a board over the right pavement."""
+    return node("BusStation", children=[
+        box("Pole", (9.6, 3.0, z), (0.2, 6.0, 0.2), "#37474F"),
+        places.sign("Sign", (8.6, 5.6, z), "BUS STATION", 4.6, 0.9, board="#0D47A1")])
 
 
 def market_street():
@@ -157,7 +192,7 @@ def market_street():
     return level("MarketStreet", "TukTuk", 0.5,
                  "Drop your passenger at the first stop of the market!", script, route, town,
                  [node("Stalls", children=stalls), crossing, stops, passengers,
-                  town.walkers(2), fly_over])
+                  market_gate(MARKET_GATE_Z), town.walkers(2), fly_over])
 
 
 # --- the taxi across town --------------------------------------------------------------------
@@ -182,7 +217,7 @@ def taxi_across_town():
     return level("TaxiAcrossTown", "Taxi", 0.6,
                  "Pick up your passenger at the shelter on the right!", script, route, town,
                  [town.junction(0, 4, crossing=True), town.junction(1, 4), stops, passengers,
-                  town.walkers(2)])
+                  hotel_front(306), town.walkers(2)])
 
 
 # --- the double-decker's route ---------------------------------------------------------------
@@ -212,7 +247,7 @@ def double_decker_route():
     return level("DoubleDeckerRoute", "DoubleDecker", 0.9,
                  "Drive to the bus stop and pick up the passengers!", script, route, town,
                  [town.junction(0, 10, crossing=True), town.junction(1, 10), stops, passengers,
-                  town.walkers(3)])
+                  bus_station(382), town.walkers(3)])
 
 
 STALL_COLOURS = {"Red": "#C62828", "Blue": "#1565C0", "Green": "#2E7D32"}

@@ -86,6 +86,17 @@ def kerbs(z0, z1, xs=(-5.1, 5.1)):
     return out
 
 
+def sign(name, position, text, width, height, board="#1565C0", lettering="#FFFFFF", yaw=0):
+    """A board with its name in lit letters on the face toward -z (read by a driver coming
+    along +z), centred on `position`."""
+    size = round(height * 0.62, 3)
+    return node(name, position=position, rotation=(0, yaw, 0), children=[
+        box("Board", (0, 0, 0), (width, height, 0.15), board),
+        node("Lettering", position=(0, 0, -0.09), components=[
+            {"type": "TextMesh", "text": text, "size": size, "color": lettering,
+             "anchor": "middleCenter"}])])
+
+
 def dotted(prefix, template, points, y=0.0):
     return [instance(template, name="%s%d" % (prefix, i + 1), position=(x, y, z))
             for i, (x, z) in enumerate(points)]
