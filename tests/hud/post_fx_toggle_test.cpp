@@ -10,6 +10,7 @@
 #include "hud/post_fx_toggle.h"
 #include "platform/render/post_fx.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/selectable.h"
 #include "support/game_fixture.h"
 
 namespace roadcrew {
@@ -53,6 +54,22 @@ TEST_F(GlowButton, EachPressMovesTheSettingOnAndAppliesItAtOnce) {
     auto* post = activater->gameObject().GetComponent<rc::PostProcessing>();
     EXPECT_EQ(post != nullptr && post->enabled(), step.glow);
   }
+}
+
+// The main menu's settings panel has the button too; pressed as a click would, it turns the
+// setting on as the content wires it.
+TEST_F(GlowButton, TheMainMenusSettingsPanelHasOneWiredToTheSetting) {
+  LoadScene("MainMenu");
+  Frames(2);
+  auto* toggle = world().FindObjectOfType<PostFxToggle>(true);
+  ASSERT_NE(toggle, nullptr);
+  for (rc::Transform* t = &toggle->transform(); t; t = t->Parent()) t->gameObject().SetActive(true);
+  auto* button = toggle->gameObject().GetComponent<rc::Button>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(toggle->label->text, "GLOW: AUTO");
+  ASSERT_TRUE(button->Press());
+  EXPECT_EQ(PostFxSetting::Stored(), PostFxMode::on);
+  EXPECT_EQ(toggle->label->text, "GLOW: ON");
 }
 
 }  // namespace
