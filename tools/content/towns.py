@@ -163,22 +163,20 @@ class Town:
         trees = [(x, z) for x in (-PARK_X[1], -PARK_X[0], PARK_X[0], PARK_X[1])
                  for z in range(int(z0) + 8, int(z1) - 4, 21) if not self.near_junction(z, 24)]
         out += places.dotted("Park", "props/LeafyTree", trees)
-        street = [p for p in self.street_furniture_spots()
-                  if not self.near_junction(p[1], JUNCTION_CLEAR) and
-                  not any(qa - 6 <= p[1] <= qb + 6 for qa, qb in self.quiet)]
-        for i, (template, z, x) in enumerate(street):
+        street = [(template, x, z) for template, x, z in self.street_furniture_spots()
+                  if not self.near_junction(z, JUNCTION_CLEAR) and
+                  not any(qa - 6 <= z <= qb + 6 for qa, qb in self.quiet)]
+        for i, (template, x, z) in enumerate(street):
             out.append(instance(template, name="Street%d" % (i + 1), position=(x, 0, z)))
         area = places.fenced_area(x0, z0, x1, z1)
         return node("Outskirts", components=[area], children=out)
 
     def street_furniture_spots(self):
-        """(template, z, x) of bins and hydrants at the back of the pavements, clear of the
-        lamps (every 20 m from the stretch's start + 10)."""
+        """(template, x, z) of bins, hydrants and bollards at the back of the pavements, every
+        31 m so they fall between the lamps (every 40 m on each side)."""
         templates = ("props/Bin", "props/Hydrant", "props/Bin", "props/Bollard")
-        out = []
-        for k, z in enumerate(range(int(self.start) + 23, int(self.end) - 8, 31)):
-            out.append((templates[k % len(templates)], z, 8.9 if k % 2 else -8.9))
-        return out
+        return [(templates[k % len(templates)], 8.9 if k % 2 else -8.9, z)
+                for k, z in enumerate(range(int(self.start) + 23, int(self.end) - 8, 31))]
 
     # --- what lives in them ---------------------------------------------------------------
     def junction(self, k, cars, crossing=False, heads=2):
