@@ -1,6 +1,7 @@
-// The pointer to the next goal on a level's first stretch, where the goal lies far off at the
-// horizon, just under the objective banner: the arrow stays in view below the banner, still
-// pointing down at the goal, with its distance under it.
+// The top of the driving screen. The pointer to the next goal on a level's first stretch,
+// where the goal lies far off at the horizon, just under the objective banner: the arrow stays
+// in view below the banner, still pointing down at the goal, with its distance under it. The
+// banner itself leaves the coin and gate counts and the pause button clear on every screen.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,37 @@ TEST_P(GoalAtTheHorizon, ThePointerStandsUnderTheObjectiveBannerPointingDownAtIt
   EXPECT_NEAR(std::abs(arrow->transform().LocalEulerAngles().z), 180.0f, 1.0f)
       << "the goal is in view: the arrow points down at it";
 }
+
+bool Overlap(const rc::UiRect& a, const rc::UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+class TopOfTheScreen : public KeyboardLevelTest,
+                       public ::testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(TopOfTheScreen, TheObjectiveBannerCoversNeitherTheCountsNorThePauseButton) {
+  ui().SetScreenSize(GetParam());
+  PlayFromTheMenu("levels/TownStreets");
+  if (HasFatalFailure()) return;
+  RunFor(1.5);
+  const auto* record = GameManager::Instance()->player->GetComponent<CarComponents>();
+  ASSERT_TRUE(record && record->objectivePopup && record->objectivePopup->activeInHierarchy());
+  const rc::UiRect banner =
+      record->objectivePopup->GetComponent<rc::RectTransform>()->ScreenBounds();
+  for (const char* path : {"HUD/DriveCanvas/Gates", "HUD/DriveCanvas/PauseButton"}) {
+    ASSERT_TRUE(Shown(path)) << path;
+    const rc::UiRect widget = world().Find(path)->GetComponent<rc::RectTransform>()->ScreenBounds();
+    EXPECT_FALSE(Overlap(banner, widget)) << "the banner covers " << path;
+  }
+  EXPECT_GT(banner.Width(), GetParam().x * 0.4f) << "still wide enough to read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TopOfTheScreen,
+                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1280, 800),
+                                           glm::ivec2(1024, 768)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Levels, GoalAtTheHorizon,
                          ::testing::Values("levels/SupermarketCarPark", "levels/AirfieldApron",

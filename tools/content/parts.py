@@ -96,7 +96,9 @@ def objective_banner():
             "resizeTextForBestFit": True, "resizeTextMinSize": 20, "resizeTextMaxSize": 40,
             "effect": "Outline", "effectColor": "#1B2A44E0", "effectDistance": [2.5, -2.5]}
     popup = node("ObjectivePopup", active=False, components=[
-        rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -150], [1100, 110]),
+        # Across the top between the coin and gate counts and the pause button, so a narrow
+        # screen shrinks it rather than covering them.
+        rect([0, 1], [1, 1], [0.5, 1], [0, -150], [-760, 110]),
         {"type": "Image", "imageType": "Sliced", "sprite": "ribbon", "raycastTarget": False},
     ], children=[
         node("ObjectiveText", components=[
