@@ -122,12 +122,20 @@ RC_REGISTER_COMPONENT(VehicleController)
 
 // --- registry ---------------------------------------------------------------------------------
 
+Ref<VehicleController> VehicleController::lastDriven_;
+
 VehicleController* VehicleController::ActivePlayerVehicle() {
   return active_.Get();
 }
 
 void VehicleController::SetActivePlayerVehicle(VehicleController* vehicle) {
+  if (!vehicle) {
+    active_ = nullptr;
+    return;
+  }
+  if (lastDriven_.Get() && vehicle != lastDriven_.Get()) steerHeldOver_ = true;
   active_ = vehicle;
+  lastDriven_ = vehicle;
 }
 
 DriverBindings& VehicleController::PlayerBindings() {
@@ -252,7 +260,9 @@ void VehicleController::ReadPlayerInputs() {
   const MobileDriveInputs screen = MobileControls::Read(state.MousePosition().x);
   gas = std::max(keys.gas, screen.gas);
   brake = std::max(keys.brake, screen.brake);
-  steer = std::clamp(keys.steer + screen.steer, -1.0f, 1.0f);
+  const float steering = std::clamp(keys.steer + screen.steer, -1.0f, 1.0f);
+  if (steering == 0.0f) steerHeldOver_ = false;
+  steer = steerHeldOver_ ? 0.0f : steering;
   handbrake = keys.handbrake || screen.handbrake;
   boost = keys.boost || screen.boost;
 }

@@ -103,7 +103,9 @@ class VehicleController : public Behaviour {
   float engineVolume = 0.8f;  ///< 0..1 at the loudest mix
   float skidVolume = 0.8f;    ///< 0..1 at full slide
 
-  /// The vehicle the player drives: the only one that reads the player's inputs.
+  /// The vehicle the player drives: the only one that reads the player's inputs. A vehicle
+  /// that takes over from another ignores a steer still held from the one before until it is let
+  /// go, so a key held to turn one vehicle does not swing the next one off its line.
   static VehicleController* ActivePlayerVehicle();
   static void SetActivePlayerVehicle(VehicleController* vehicle);
   /// Keys and pad controls of the player's driver inputs (defaults: W/A/S/D, arrows, pads).
@@ -166,6 +168,9 @@ class VehicleController : public Behaviour {
   bool reversing_ = false;
   Ref<AudioSource> idle_, low_, high_, skid_;
   static Ref<VehicleController> active_;
+  static Ref<VehicleController>
+      lastDriven_;  // the last vehicle the player drove, kept while parked
+  static inline bool steerHeldOver_ = false;  // the steer held at the hand-over, until let go
   static inline bool playerInputsEnabled_ = true;
 };
 

@@ -125,14 +125,22 @@ TEST_F(VehicleTest, TheKeyboardDrivesOnlyTheActivePlayerVehicle) {
   EXPECT_EQ(other->gas, 0.0f);
   EXPECT_LT(std::abs(other->Speed()), 0.5f);
 
-  // Handing over: the other vehicle now reads the held key, the first one keeps its last input
-  // until something else writes it.
+  // Handing over: the other vehicle now reads the held gas, but not the steer held to turn the
+  // first one until that is let go; the first one keeps its last input until something else
+  // writes it.
+  // Handed over as the levels do it, the first one parked in between.
+  VehicleController::SetActivePlayerVehicle(nullptr);
+  Frames(1);
   VehicleController::SetActivePlayerVehicle(other);
-  Input::Inject(InputEvent::KeyUp(Key::D));
   Frames(2);
   EXPECT_EQ(other->gas, 1.0f);
   EXPECT_EQ(other->steer, 0.0f);
   EXPECT_EQ(mine->steer, 1.0f);
+  Input::Inject(InputEvent::KeyUp(Key::D));
+  Frames(2);
+  Input::Inject(InputEvent::KeyDown(Key::A));
+  Frames(2);
+  EXPECT_EQ(other->steer, -1.0f);
 }
 
 TEST_F(VehicleTest, TheControlModeSelectsTheOnScreenControls) {
