@@ -2,6 +2,7 @@
 
 #include "ads/ad_callers.h"
 #include "core/control_bindings.h"
+#include "core/keyboard_focus.h"
 #include "platform/input/input.h"
 #include "platform/scene/template.h"
 
@@ -39,7 +40,7 @@ std::string Names(const std::vector<std::string>& actions) {
 }  // namespace
 
 void ControlsPage::OnEnable() {
-  ++open_;
+  KeyboardFocus::Take();
   capturing_.clear();
   if (!built_) BuildRows();
   Refresh();
@@ -47,7 +48,7 @@ void ControlsPage::OnEnable() {
 }
 
 void ControlsPage::OnDisable() {
-  --open_;
+  KeyboardFocus::Give();
   capturing_.clear();
 }
 

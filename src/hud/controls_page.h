@@ -5,7 +5,8 @@
 // game itself (Esc, Enter, F11) is refused — and a reset puts the defaults back. A key or
 // button that two actions of one vehicle share is shown in red with a line naming both. The
 // bindings are stored and used at once (ControlBindings). While the page is open it takes
-// the keyboard (Esc goes back to the settings page) and the pause's medium rectangle waits.
+// the keyboard (KeyboardFocus; Esc goes back to the settings page) and the pause's medium rectangle
+// waits.
 
 #include <string>
 
@@ -32,8 +33,6 @@ class ControlsPage : public rc::Behaviour {
   void Capture(const std::string& action);
   void ResetToDefaults();
 
-  /// True while a controls page is open: the HUD's keyboard leaves Esc and Enter to it.
-  static bool AnyOpen() { return open_ > 0; }
   /// The action waiting for its key, empty when none.
   const std::string& Capturing() const { return capturing_; }
 
@@ -46,7 +45,6 @@ class ControlsPage : public rc::Behaviour {
 
   std::string capturing_;
   bool built_ = false;
-  static inline int open_ = 0;
 };
 
 }  // namespace roadcrew

@@ -1,7 +1,7 @@
 #include "hud/hud_keyboard.h"
 
+#include "core/keyboard_focus.h"
 #include "hud/closable_panel.h"
-#include "hud/controls_page.h"
 #include "hud/gameplay_ui_controller.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_service.h"
@@ -27,7 +27,7 @@ bool CloseIfOpen(const rc::Ref<rc::GameObject>& go) {
 }  // namespace
 
 void HudKeyboard::Update() {
-  if (ControlsPage::AnyOpen()) return;
+  if (KeyboardFocus::Taken()) return;
   if (rc::Input::GetKeyDown(rc::Key::Escape)) Back();
   if (rc::Input::GetKeyDown(rc::Key::Enter)) PressDefault();
 }

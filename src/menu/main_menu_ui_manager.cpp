@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/keyboard_focus.h"
 #include "core/level_control.h"
 #include "core/level_list.h"
 #include "core/sound_manager.h"
@@ -40,6 +41,7 @@ void MainMenuUIManager::Start() {
 
 // Esc goes back one panel, as the back button does; while the next scene loads it does nothing.
 void MainMenuUIManager::Update() {
+  if (KeyboardFocus::Taken()) return;
   if (!rc::Input::GetKeyDown(rc::Key::Escape) && !rc::Input::GetPadButtonDown(rc::PadButton::B)) {
     return;
   }

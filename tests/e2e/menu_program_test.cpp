@@ -115,6 +115,47 @@ TEST(MenuFlow, EscGoesBackAPanelAndTheKeysMoveTheGridsFocus) {
 // The last level completed from the grid wraps both level keys to 1, as the direct flow wants;
 // the grid still opens every level, shows the stars earned and the "campaign complete" banner
 // was shown on the complete panel.
+// The controls page of the main menu's settings: its Esc cancels a capture and then closes the
+// page alone; only the next Esc leaves the settings.
+TEST(MenuFlow, TheSettingsOpenTheControlsPageWhichTakesEscUntilItCloses) {
+  TempDir dir;
+  const auto script = dir / "keys.txt";
+  const std::string page = "MainMenu/UI/SettingsPanel/ControlsPage";
+  std::ofstream(script) << kOpenMenu
+                        << "click MainMenu/UI/MainPanel/SettingsButton\n"
+                           "click MainMenu/UI/SettingsPanel/SettingsButtons/KeysButton\n"
+                           "expect_active " +
+                               page +
+                               " true\n"
+                               "expect_active MainMenu/UI/SettingsPanel/SettingsButtons false\n"
+                               "click " +
+                               page +
+                               "/Rows/accelerate/Key\n"
+                               "press Escape\n"
+                               "expect_active " +
+                               page +
+                               " true\n"
+                               "click " +
+                               page +
+                               "/Rows/accelerate/Key\n"
+                               "press O\n"
+                               "press Escape\n"
+                               "expect_active " +
+                               page +
+                               " false\n"
+                               "expect_active MainMenu/UI/SettingsPanel/SettingsButtons true\n"
+                               "expect_active MainMenu/UI/SettingsPanel true\n"
+                               "press Escape\n"
+                               "expect_active MainMenu/UI/SettingsPanel false\n"
+                               "expect_active MainMenu/UI/MainPanel true\n"
+                               "expect_no_errors\n";
+  const MenuRun menu = RunMenu(dir, script);
+  ExpectPassed(menu);
+  const nlohmann::json stored = ReadJson(dir / "config" / "controls.json");
+  ASSERT_TRUE(stored.is_object());
+  EXPECT_EQ(stored["actions"]["accelerate"]["keys"], nlohmann::json::array({"O"}));
+}
+
 TEST(MenuFlow, AfterTheLastLevelEveryLevelStaysOpenWithItsStars) {
   const std::vector<std::string> levels = LevelList();
   ASSERT_GE(levels.size(), 2u);
