@@ -287,6 +287,13 @@ std::string ControlBindings::PadText(const std::string& action) {
   return Joined(names);
 }
 
+std::string ControlBindings::PadGlyph(const std::string& action) {
+  const rc::InputBinding& binding = Binding(action);
+  if (!binding.padButtons.empty()) return ShortPadName(binding.padButtons.front());
+  if (!binding.padAxes.empty()) return ShortAxisName(binding.padAxes.front());
+  return {};
+}
+
 std::string ControlBindings::Label(const std::string& action) {
   const ControlAction* found = Find(action);
   return found ? found->label : action;

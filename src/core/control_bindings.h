@@ -57,6 +57,9 @@ class ControlBindings {
   static std::string KeysText(const std::string& action);
   /// "A", "RT"; "—" when the action has no pad button or trigger.
   static std::string PadText(const std::string& action);
+  /// The short name of the action's first pad button or trigger ("A", "LB", "RT"), as its
+  /// glyph shows it; empty when the action has none.
+  static std::string PadGlyph(const std::string& action);
   /// The action's label.
   static std::string Label(const std::string& action);
 };
