@@ -10,7 +10,8 @@
 // without it (clearing to a colour as the bare program does), which shows
 // what the sky's pixels cost. LP_NUM_THREADS sets llvmpipe's raster threads,
 // e.g. LP_NUM_THREADS=2 for the small machines. BM_PlanOnly is the CPU part
-// alone (culling, batching, planning) on the null backend.
+// alone (culling, batching, planning) on the null backend; BM_PostFx the
+// post-processing pass's share of a frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -293,6 +294,53 @@ void BM_Frame(benchmark::State& state) {
   state.counters["visible"] = server.stats().instancesVisible;
 }
 
+// What the post-processing pass (bloom and grading) adds to the same server
+// frame: frames with it off and on alternate, and the ratio of their means is
+// the pass's share. A software rasteriser leaves it off unless forced.
+void BM_PostFx(benchmark::State& state) {
+  window();
+  auto backend = rc::makeGlBackend();
+  if (!backend) {
+    state.SkipWithError(backend.error().c_str());
+    return;
+  }
+  rc::RenderServer server(std::move(backend.value()));
+  server.setQuality(static_cast<int>(state.range(0)));
+  const rc::MeshId box = server.createMesh(rc::makeBox());
+  const rc::MaterialId material = server.createMaterial({.specular = 0.0f});
+  for (int i = 0; i < kBoxes; ++i) {
+    server.createInstance({box, material, boxTransform(i), boxColor(i)});
+  }
+  rc::Camera camera;
+  camera.view = cameraView();
+  camera.fieldOfViewDegrees = 60.0f;
+  camera.farPlane = 150.0f;
+  server.createCamera(camera);
+  const glm::ivec2 size = window().drawableSize();
+  auto frame = [&](bool postFx) {
+    return [&, postFx] {
+      server.postFx().enabled = postFx;
+      for (int i = 0; i < kQuads; ++i) server.overlay().addQuad(quadRect(i), {1, 1, 1, 0.6f});
+      server.render(size);
+    };
+  };
+  const auto off = frame(false), on = frame(true);
+  for (int i = 0; i < kWarmup; ++i) {
+    timeFrame(off);
+    timeFrame(on);
+  }
+  Timings offTimes, onTimes;
+  for (auto _ : state) {
+    offTimes.ms.push_back(timeFrame(off));
+    onTimes.ms.push_back(timeFrame(on));
+    state.SetIterationTime(onTimes.ms.back() / 1000.0);
+  }
+  state.counters["off_mean_ms"] = offTimes.mean();
+  state.counters["on_mean_ms"] = onTimes.mean();
+  state.counters["on_p99_ms"] = onTimes.p99();
+  state.counters["ratio"] = onTimes.mean() / offTimes.mean();
+}
+
 // The CPU half alone: culling, batching and planning the same scene on the
 // null backend, which issues nothing.
 void BM_PlanOnly(benchmark::State& state) {
@@ -326,5 +374,13 @@ BENCHMARK(BM_Frame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
+
+BENCHMARK(BM_PostFx)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 BENCHMARK_MAIN();
