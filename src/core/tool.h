@@ -24,6 +24,8 @@ class Tool : public rc::Behaviour, public MissionContextUser {
   rc::TemplateRef controls;
 
   void OnMissionContext(MissionContext& context) final;
+  /// A tool switched off mid-aim (its step is over) takes its hint and reading away with it.
+  void OnDisable() override { EndAim(); }
   void OnDestroy() override;
 
   /// The vehicle's record the tool reads, its shown controls and the mission; null

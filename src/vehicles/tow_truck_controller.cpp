@@ -40,6 +40,7 @@ void TowTruckController::OnEnable() {
 }
 
 void TowTruckController::OnDisable() {
+  Tool::OnDisable();
   MissionCollider::OnEnteredAccidentCarPickTrigger.Remove(
       this, &TowTruckController::OnEnteredCarPickupTrigger);
 }

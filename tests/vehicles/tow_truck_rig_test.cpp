@@ -278,6 +278,12 @@ TEST_F(TowRig, AimingShowsTheSideViewTheFirstTimeHintAndTheRaysReading) {
   Step();
   EXPECT_TRUE(camera->FramingSideBySide());
   EXPECT_FALSE(hint.activeInHierarchy());
+
+  // A level that switches the tool off mid-aim (its step is over) leaves no reading behind.
+  ASSERT_TRUE(readingLabel.activeInHierarchy());
+  rig_->SetEnabled(false);
+  Step();
+  EXPECT_FALSE(readingLabel.activeInHierarchy());
 }
 
 // Seen from the tool across the ground, nearer than the target is short and farther long,
