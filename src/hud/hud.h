@@ -11,6 +11,7 @@
 //   DriveInputGate  the player drives only while the driving controls are shown
 //   ClosablePanel   a panel that closes itself
 //   ClearOfMediumRectangle  a panel's window moves (or shrinks) beside the medium-rectangle ad
+//   FitOnScreen     a window wider than a narrow screen shrinks to fit it
 //   SettingsManager the settings page: quality, steering mode, music and effects
 //   QualityChoice   the first start tries the stored quality and steps down until 60 fps hold
 //   EconomyButtons, DailyRewardRelay  the economy panels' buttons and the daily-reward
@@ -26,6 +27,7 @@
 #include "hud/decorations.h"
 #include "hud/drive_input_gate.h"
 #include "hud/economy_buttons.h"
+#include "hud/fit_on_screen.h"
 #include "hud/gameplay_ui_controller.h"
 #include "hud/goal_pointer.h"
 #include "hud/hud_keyboard.h"

@@ -93,6 +93,8 @@ const PictureScript kScripts[] = {
     {"controls_page.txt", {"--level", "TownStreets"},
      {"settings_with_keys", "controls_page", "controls_capture", "controls_conflict"}},
     {"main_menu.txt", {"--flow", "menu", "--level", "3"}, {"main_menu", "level_grid", "menu_settings"}},
+    {"main_menu.txt", {"--flow", "menu", "--level", "3"}, {"main_menu", "level_grid", "menu_settings"},
+     "main_menu_4x3", 1024, 768},
     {"economy_panels.txt", {"--ad-fill", "always"},
      {"fortune_wheel", "fortune_wheel_turning", "fortune_wheel_prize", "spin_wheel",
       "spin_wheel_turning", "spin_wheel_reward", "daily_reward", "daily_reward_claimed",
