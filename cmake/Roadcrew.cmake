@@ -41,13 +41,25 @@ set(RC_PRECOMPILED_HEADERS
   ${CMAKE_SOURCE_DIR}/cmake/fmt_shared_instances.h
   <nlohmann/json.hpp> <spdlog/spdlog.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 
+# Under the sanitizers the tests' own code (fixtures, helpers, test bodies) is compiled
+# without optimisation: it is still instrumented, but costs the compiler some 40% less, while
+# the game's code that the tests drive keeps the preset's optimisation, which is where the
+# tests spend their time. The tests' precompiled header is built the same way, as it must be.
+set(RC_TEST_CODE_OPTIONS "")
+if(RC_SANITIZE)
+  set(RC_TEST_CODE_OPTIONS -O0)
+endif()
+
 function(rc_apply_flags target)
   target_compile_options(${target} PRIVATE ${RC_WARNINGS})
   # The shared precompiled headers need these libraries' definitions in every target.
   target_link_libraries(${target} PRIVATE spdlog::spdlog nlohmann_json::nlohmann_json glm::glm)
   if(RC_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # Linked at fixed addresses: a position-independent program this size spends a tenth of
+    # a second relocating its sanitizer tables each time it starts, and the tests start
+    # programs some two thousand times.
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -no-pie)
   endif()
 endfunction()
 
@@ -60,6 +72,7 @@ function(rc_add_precompiled_headers)
   if(RC_BUILD_TESTS)
     add_library(rc_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     rc_apply_flags(rc_test_pch)
+    target_compile_options(rc_test_pch PRIVATE ${RC_TEST_CODE_OPTIONS})
     target_link_libraries(rc_test_pch PRIVATE GTest::gtest)
     target_precompile_headers(rc_test_pch PRIVATE ${RC_PRECOMPILED_HEADERS} <gtest/gtest.h>)
   endif()
@@ -138,6 +151,7 @@ endfunction()
 
 function(rc_apply_test_flags target)
   rc_apply_flags(${target})
+  target_compile_options(${target} PRIVATE ${RC_TEST_CODE_OPTIONS})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     RC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
