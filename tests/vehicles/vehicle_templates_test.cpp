@@ -1,6 +1,8 @@
 // Every player-vehicle template spawned on flat ground: it carries what the game reads from it,
 // settles on its wheels, and under full gas from the player's W key reaches a top speed that
 // fits what it is — a car far faster than a double-decker, a roller barely faster than walking.
+// The trucks, driven with W held into a road-end barrier, stop against it with the barrier still
+// ahead of their front wheels (it cannot slip under the cab), and S backs them away from it.
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,61 @@ TEST_P(VehicleTemplate, SettlesOnItsWheelsAndReachesItsTopSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, VehicleTemplate, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<Kind>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct Trucker {
+  const char* name;
+  float frontAxleZ;  // m ahead of the vehicle's origin
+};
+
+void PrintTo(const Trucker& t, std::ostream* os) {
+  *os << t.name;
+}
+
+const Trucker kTruckers[] = {
+    {"TowTruck", 2.2f},       {"Truck", 2.3f},       {"FireTruck", 3.0f}, {"CarTrailerTruck", 4.7f},
+    {"TruckContainer", 2.8f}, {"RoadRoller", 1.55f}, {"DumpTruck", 2.7f},
+};
+
+class BarrierAhead : public test::WorldTest, public ::testing::WithParamInterface<Trucker> {
+ protected:
+  static constexpr float kBarrierZ = 14.0f;
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenFlatGround("Road end", 200.0f));
+    rc::GameObject* barrier = rc::Instantiate("props/StreetBarrier");
+    ASSERT_NE(barrier, nullptr);
+    barrier->transform().SetPosition({0.0f, 0.0f, kBarrierZ});
+    vehicle_ = SpawnPlayerVehicle(std::string("vehicles/") + GetParam().name);
+    ASSERT_NE(vehicle_, nullptr);
+    Run(2.0);
+  }
+
+  float FrontAxle() const { return vehicle_->transform().Position().z + GetParam().frontAxleZ; }
+
+  rc::GameObject* vehicle_ = nullptr;
+};
+
+TEST_P(BarrierAhead, StopsAgainstItAndBacksAway) {
+  Press(rc::Key::W);
+  Run(12.0);
+  Release(rc::Key::W);
+  Run(1.0);
+  const float stopped = vehicle_->transform().Position().z;
+  EXPECT_LT(FrontAxle(), kBarrierZ) << "the barrier slipped under the body";
+  EXPECT_GT(stopped, 3.0f) << "drove up to the barrier";
+  EXPECT_GT(vehicle_->transform().Up().y, 0.98f) << "stands level, not hung up on the barrier";
+
+  Press(rc::Key::S);
+  Run(5.0);
+  Release(rc::Key::S);
+  EXPECT_LT(vehicle_->transform().Position().z, stopped - 2.0f) << "S backs it away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, BarrierAhead, ::testing::ValuesIn(kTruckers),
+                         [](const ::testing::TestParamInfo<Trucker>& info) {
                            return std::string(info.param.name);
                          });
 

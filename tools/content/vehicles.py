@@ -26,6 +26,21 @@ def make(kind, mass, top, accel, radius, stopping_drag=5.0, com_y=0.1, **tuning)
                    stopping_drag, (0, com_y, 0), **tuning)
 
 
+# m above the ground of the underside of a truck's solid cab: low enough that a road barrier
+# (1.2 m tall) meets the cab instead of slipping under it between the front wheels and the body,
+# high enough to clear kerbs and ramps.
+CAB_CLEARANCE = 0.8
+
+
+def solid_front(v, rear, front, width, top, radius):
+    """A solid box over the front wheels, from where the body's collider ends (`rear`) to the
+    bumper (`front`), up to `top`. It is a collider only: the vehicle's mass and centre of
+    mass stay as they are."""
+    bottom = CAB_CLEARANCE - radius
+    v.collider("Cab", (0, (bottom + top) / 2, (rear + front) / 2),
+               (width, top - bottom, front - rear))
+
+
 def seated(name, position, active=True):
     return instance("vehicles/parts/Figure", name=name, position=position, active=active)
 
@@ -297,6 +312,7 @@ def truck():
     B.stripe(m, 1.2, B.band(-3.05, 1.6, 0.8, 1.05), orange)
     B.stripe(m, 1.2, B.band(-3.05, 1.6, 1.1, 1.16), "#23262B")
     v.collider("Cargo", (0, 1.8, -0.7), (2.4, 2.7, 4.8))
+    solid_front(v, 1.7, 3.5, 2.3, 2.45, 0.5)
     v.axle("Front", 2.3, 1.0, 0.5, 0.3, steer=True)
     v.axle("Rear", -1.8, 1.0, 0.5, 0.4, power=True, handbrake=True)
     return v
@@ -323,6 +339,7 @@ def truck_container():
             m.add("Metal", M.box((s * 1.15, 0.7, z), (0.14, 0.1, 0.2), B.GREY))
     v.extra(container("Container", (0, 1.95, -1.0), 6.0, "#B3261E", "#8E1D17"), "container")
     v.collider("Load", (0, 1.95, -1.0), (2.44, 2.6, 6.0))
+    solid_front(v, 2.0, 4.05, 2.4, 2.45, 0.5)
     v.axle("Front", 2.8, 1.0, 0.5, 0.3, steer=True)
     v.axle("Rear", -2.8, 1.0, 0.5, 0.4, power=True, handbrake=True)
     return v
@@ -408,6 +425,7 @@ def car_trailer_truck():
             for s in (-1, 1):
                 m.add("Rubber", M.cylinder_x((s * 0.75, y + 0.3, z + dz), 0.6, 0.2, "#3A3A3A", 12))
     v.collider("Load", (0, 2.0, -1.7), (2.5, 2.5, 10.1))
+    solid_front(v, 3.35, 5.75, 2.5, 2.85, 0.52)
     return v
 
 
@@ -456,6 +474,7 @@ def tow_truck():
     # The tow rig (boom, shaft, jaw, aiming ray) and its controller are a part of their own.
     v.tool(instance("vehicles/parts/TowRig", name="TowRig"))
     v.collider("Deck", (0, 0.95, -1.6), (2.3, 0.6, 3.6))
+    solid_front(v, 0.2, 3.2, 2.3, 2.35, 0.46)
     v.axle("Front", 2.2, 0.98, 0.46, 0.3, steer=True)
     v.axle("Rear", -1.6, 0.98, 0.46, 0.38, power=True, handbrake=True)
     return v
@@ -494,6 +513,7 @@ def fire_truck():
     v.extra(node("WaterAudioSource", position=(0, 1.2, -3.8), components=[
         {"type": "AudioSource", "loop": True}]), "specificAudioSource")
     v.collider("Body", (0, 1.5, -0.9), (2.5, 2.3, 5.8))
+    solid_front(v, 2.0, 4.0, 2.5, 2.6, 0.55)
     v.axle("Front", 3.0, 1.02, 0.55, 0.32, steer=True)
     v.axle("RearA", -1.6, 1.02, 0.55, 0.4, power=True, handbrake=True)
     v.axle("RearB", -2.8, 1.02, 0.55, 0.4, power=True, handbrake=True)
@@ -565,6 +585,13 @@ def road_roller():
     B.beacon(m, (0, 2.62, 0.1))
     B.headlights(m, 1.07, 1.05, 0.5, (0.18, 0.12, 0.04))
     v.collider("Chassis", (0, 1.1, 0), (1.6, 1.5, 2.6))
+    # The drums are wheels to the physics; their frames are solid, so a barrier stops the
+    # roller at its drum instead of passing under the frame.
+    drum_end = roller.DRUM_Z + roller.DRUM_RADIUS
+    bottom, top = CAB_CLEARANCE - roller.DRUM_RADIUS, 1.15
+    for name, sign in (("FrontDrum", 1), ("RearDrum", -1)):
+        v.collider(name, (0, (bottom + top) / 2, sign * (drum_end + 1.3) / 2),
+                   (2.3, top - bottom, drum_end - 1.3))
     # The front wheels show only their axle ends: the rig's one wide drum turns with them.
     for prefix, z, steer, power, look in (
             ("Front", roller.DRUM_Z, True, False, "vehicles/parts/DrumHub"),
