@@ -180,7 +180,7 @@ def fires(spots):
 JUNCTION_Z = 100.0  # m, the cross street
 CAR = (-4.2, 0.0, 76.0)  # the burnt car, at the kerb before the junction
 CAR_YAW = 12.0
-FIRE_STOP_Z = 64.0  # m, where the fire truck stops at the fire
+FIRE_STOP_Z = 66.0  # m, where the fire truck stops at the fire (its cab reaches it)
 WORKSHOP_Z = 175.0
 
 
