@@ -322,6 +322,7 @@ void GameApp::RunFrames() {
 
 void GameApp::AfterFrame() {
   if (window_) HandleWindowKeys();
+  LogFirstFrameShown();
   TakeScriptPictures();
   if (ScreenshotDue()) {
     char name[32];
@@ -331,6 +332,15 @@ void GameApp::AfterFrame() {
   }
   // The last frame stays unshown when a screenshot of it is still to be taken.
   if (window_ && !(options_.screenshot && ShouldStop())) services_->Render().Present();
+}
+
+void GameApp::LogFirstFrameShown() {
+  if (firstFrameLogged_ || !services_->Render().Totals().firstSwap) return;
+  firstFrameLogged_ = true;
+  spdlog::info("First frame shown {:.0f} ms after launch",
+               std::chrono::duration<double, std::milli>(*services_->Render().Totals().firstSwap -
+                                                         launchedAt_)
+                   .count());
 }
 
 bool GameApp::TakeScreenshot(const std::filesystem::path& file) {
@@ -434,8 +444,15 @@ nlohmann::json GameApp::BuildReport() const {
         {"swapIntervalMillisecondsMedian", totals.swapIntervals.percentile(0.5)},
         {"swapIntervalMillisecondsP99", totals.swapIntervals.percentile(0.99)},
         {"swapIntervalMillisecondsMax", totals.swapIntervals.max()}};
+    // On the monotonic clock every process shares, so whoever started the program can tell
+    // how long it took to show something.
+    if (totals.firstSwap) {
+      report["render"]["firstFrameShownMonotonicSeconds"] =
+          std::chrono::duration<double>(totals.firstSwap->time_since_epoch()).count();
+    }
   }
   report["seed"] = options_.seed;
+  report["memory"] = ProcessMemory();
 
   nlohmann::json loads = nlohmann::json::array();
   for (const auto& r : engine_->Scenes().Records()) {

@@ -46,6 +46,8 @@ class GameApp {
   bool StartPlaythrough();
   bool SimulatedClock() const { return options_.headless || options_.offscreen; }
   void AfterFrame();
+  /// Says once how long the program took from launch to showing its first frame.
+  void LogFirstFrameShown();
   bool TakeScreenshot(const std::filesystem::path& file);
   std::string RefuseHeadlessPictures() const;
   std::string AskForPicture(const std::string& fileName, bool sceneOnly);
@@ -83,6 +85,8 @@ class GameApp {
   int64_t frames_ = 0;
   nlohmann::json events_ = nlohmann::json::array();
   std::chrono::steady_clock::time_point wallStart_;
+  const std::chrono::steady_clock::time_point launchedAt_ = std::chrono::steady_clock::now();
+  bool firstFrameLogged_ = false;
 };
 
 }  // namespace roadcrew

@@ -13,4 +13,9 @@ namespace roadcrew {
 /// reader never sees half a report. Returns an error line, or empty.
 std::string WriteReport(const std::filesystem::path& file, const nlohmann::json& report);
 
+/// The process's memory as the kernel counts it (/proc/self/status), in MiB: resident now
+/// and at most, and the resident part in anonymous memory and in mapped files (the
+/// libraries); empty where the kernel does not say.
+nlohmann::json ProcessMemory();
+
 }  // namespace roadcrew

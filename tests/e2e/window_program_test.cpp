@@ -1,10 +1,12 @@
 // The program's window on a desktop (a virtual X screen of 1024x768): a window larger than
 // the screen opens shrunk to it, and the size, place and fullscreen choice the player left
-// come back at the next start.
+// come back at the next start; the report says when the first frame showed and what memory
+// the run held.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "e2e/run_program.h"
@@ -91,6 +93,31 @@ TEST_F(Window, APlaceOnAScreenThatIsGoneOpensOnThisOne) {
   const nlohmann::json left = Left();
   EXPECT_GE(left["x"].get<int>(), 0) << left;
   EXPECT_LE(left["x"].get<int>() + 640, kScreenWidth) << left;
+}
+
+// What the start-up and memory benchmarks read: the moment the first frame showed, on the
+// clock every process shares, lies within the run, and the resident memory is split into
+// what the program allocated and the files it maps.
+TEST_F(Window, TheReportSaysWhenTheFirstFrameShowedAndWhatMemoryTheRunHeld) {
+  const auto now = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  const double before = now();
+  ProgramRun run = Run();
+  const double after = now();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json report = ReadJson(data_ / "report.json");
+  const double shown = report["render"].value("firstFrameShownMonotonicSeconds", 0.0);
+  EXPECT_GT(shown, before) << report["render"];
+  EXPECT_LT(shown, after) << report["render"];
+  const nlohmann::json& memory = report["memory"];
+  const double resident = memory.value("residentMiB", 0.0);
+  EXPECT_GT(resident, 20.0) << memory;
+  EXPECT_GE(memory.value("peakResidentMiB", 0.0), resident) << memory;
+  EXPECT_NEAR(memory.value("anonymousMiB", 0.0) + memory.value("fileBackedMiB", 0.0), resident,
+              resident * 0.1)
+      << memory;
 }
 
 }  // namespace

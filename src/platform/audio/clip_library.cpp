@@ -8,6 +8,10 @@
 #include <set>
 #include <thread>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -24,6 +28,8 @@ namespace {
 enum class Stage { NotMade, Making, Done };
 
 constexpr unsigned kMaxWorkers = 4;
+// Above the normal 0: the workers get what CPU the frame leaves.
+constexpr int kWorkerNice = 10;
 
 struct Entry {
   std::string path;
@@ -73,6 +79,9 @@ struct ClipLibrary::State {
   }
 
   void Work() {
+    // Sounds are made while the game starts and plays: on a machine of two cores the
+    // frame (and the driver's raster threads) come first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
     std::unique_lock lock(mutex);
     while (!stop && next < order.size()) {
       auto it = entries.find(order[next++]);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cstddef>
+#include <future>
 #include <string>
 #include <unordered_map>
 
@@ -262,6 +263,7 @@ class GlBackend final : public RenderBackend {
   void drawMeshBatch(const FramePlan& plan, const ViewPlan& view, const MeshBatch& b);
   void drawOutlines(const ViewPlan& view);
   void drawSky(const FramePlan& plan, const ViewPlan& view);
+  void uploadCloudNoise();
   void drawColorBatches(const ViewPlan& view, const std::vector<ColorBatch>& batches);
   void uploadColorGeometry(const ViewPlan& view);
   void drawOverlay(const FramePlan& plan);
@@ -281,7 +283,8 @@ class GlBackend final : public RenderBackend {
 
   std::unordered_map<std::uint32_t, std::unique_ptr<Program>> litVariants_;
   Program depth_, outline_, sky_, skyClouds_, sun_, sunClouds_, color_, overlay_, edgeSmooth_;
-  GLuint cloudNoise_ = 0;
+  GLuint cloudNoise_ = 0;               ///< uploaded when the sky is first drawn
+  std::future<Image> cloudNoiseImage_;  ///< the noise being made, until then
   GpuMesh skyDome_;
   std::uint64_t viewStamp_ =
       0;  ///< counts views drawn, to know which variants hold this view's uniforms
@@ -308,13 +311,8 @@ class GlBackend final : public RenderBackend {
 };
 
 bool GlBackend::init(std::string& error) {
-  // The plainest and the fullest mesh variants are built now so a broken
-  // shader shows at start; the others are built when first needed.
-  if (!litProgram(0) || !litProgram(kTexture | kLit | kSpecular | kShadows | kWidePcf) ||
-      !litProgram(kTexture | kVertexLight)) {
-    error = "the mesh shader does not build (see the log)";
-    return false;
-  }
+  // The mesh variants are built when a frame first draws with one: the first
+  // frame, a loading screen, draws none, and is shown sooner for it.
   if (!depth_.build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
       !outline_.build("outline", glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
       !sky_.build("sky", glsl::kSkyVertex, glsl::kSkyFragment, error) ||
@@ -381,15 +379,9 @@ bool GlBackend::init(std::string& error) {
   glBindVertexArray(0);
 
   skyDome_ = makeGpuMesh(makeSkyDome());
-  // One bilinear lookup per sky pixel: mipmaps would cost a software
-  // rasteriser twice the fetches for little gain on soft clouds.
-  const Image noise = makeNoiseImage(512, 4, 6, 11);
-  glGenTextures(1, &cloudNoise_);
-  glBindTexture(GL_TEXTURE_2D, cloudNoise_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, noise.width, noise.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               noise.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // The clouds' noise takes longer to make than the rest of the set-up, and
+  // the first frames (the loading screen) show no sky: it is made meanwhile.
+  cloudNoiseImage_ = std::async(std::launch::async, [] { return makeNoiseImage(512, 4, 6, 11); });
   for (Program* p : {&skyClouds_, &sunClouds_}) {
     p->use();
     p->set("uCloudNoise", 0);
@@ -411,7 +403,7 @@ GlBackend::~GlBackend() {
   }
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &white_);
-  glDeleteTextures(1, &cloudNoise_);
+  if (cloudNoise_) glDeleteTextures(1, &cloudNoise_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteBuffers(1, &colorVbo_);
@@ -444,6 +436,17 @@ void GlBackend::releaseMesh(MeshId id) {
   meshes_.erase(it);
 }
 
+// Levels 1.. of the bound texture, halved on the CPU down to one pixel (see halfSize).
+void uploadMipLevels(const Image& image) {
+  Image level = halfSize(image);
+  for (GLint i = 1;; ++i) {
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.pixels.data());
+    if (level.width == 1 && level.height == 1) break;
+    level = halfSize(level);
+  }
+}
+
 void GlBackend::uploadTexture(TextureId id, const Image& image, const TextureParams& params) {
   GpuTexture& t = textures_[idKey(id)];
   if (!t.id) glGenTextures(1, &t.id);
@@ -457,8 +460,8 @@ void GlBackend::uploadTexture(TextureId id, const Image& image, const TexturePar
                  GL_UNSIGNED_BYTE, image.pixels.data());
   }
   t.linear = params.filter == TextureFilter::Linear;
-  t.mipmaps = params.mipmaps;
-  if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  t.mipmaps = params.mipmaps && !image.empty();
+  if (t.mipmaps) uploadMipLevels(image);
   setMipFiltering(t);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = params.wrap == TextureWrap::Repeat   ? GL_REPEAT
@@ -641,14 +644,17 @@ void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
   stats_ = &stats;
   lastSize_ = plan.size;
   applyMipFiltering(plan.quality);
-  prepareTarget(plan);
+  // A frame with no camera (a loading screen) has no scene to smooth: it is
+  // drawn straight into the window, and the scene's target waits for a scene.
+  const bool scene = plan.viewCount > 0;
+  if (scene) prepareTarget(plan);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceGpu)),
                plan.instances.data(), GL_STREAM_DRAW);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-  if (plan.viewCount == 0) {
+  glBindFramebuffer(GL_FRAMEBUFFER, scene ? target_.fbo : 0);
+  if (!scene) {
     // No camera: the frame is plain black rather than whatever was there before.
     glViewport(0, 0, plan.size.x, plan.size.y);
     glClearColor(0, 0, 0, 1);
@@ -656,7 +662,7 @@ void GlBackend::draw(const FramePlan& plan, FrameStats& stats) {
   }
   for (std::size_t i = 0; i < plan.viewCount; ++i) drawView(plan, plan.views[i], i);
   glDisable(GL_SCISSOR_TEST);
-  finishScene(plan);
+  if (scene) finishScene(plan);
   drawOverlay(plan);
   frameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
@@ -894,9 +900,24 @@ void GlBackend::drawOutlines(const ViewPlan& view) {
   glDepthMask(GL_TRUE);
 }
 
+// One bilinear lookup per sky pixel: mipmaps would cost a software rasteriser
+// twice the fetches for little gain on soft clouds.
+void GlBackend::uploadCloudNoise() {
+  if (cloudNoise_) return;
+  const Image noise = cloudNoiseImage_.get();
+  glGenTextures(1, &cloudNoise_);
+  glBindTexture(GL_TEXTURE_2D, cloudNoise_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, noise.width, noise.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               noise.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
 void GlBackend::drawSky(const FramePlan& plan, const ViewPlan& view) {
   const SkyParams& s = plan.sky;
   const bool clouds = s.cloudCover > 0.0f;
+  uploadCloudNoise();
   const glm::mat4 viewProj = view.projection * glm::mat4(glm::mat3(view.view));
   const glm::vec3 toSun = -glm::normalize(plan.light.direction);
   const glm::vec3 sunColor = plan.light.enabled ? toLinear(s.sunColor) : glm::vec3(0.0f);

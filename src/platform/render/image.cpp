@@ -57,6 +57,24 @@ void Image::flipVertically() {
   }
 }
 
+Image halfSize(const Image& image) {
+  Image half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
+  for (int y = 0; y < half.height; ++y) {
+    const int y0 = std::min(y * 2, image.height - 1), y1 = std::min(y * 2 + 1, image.height - 1);
+    for (int x = 0; x < half.width; ++x) {
+      const int x0 = std::min(x * 2, image.width - 1), x1 = std::min(x * 2 + 1, image.width - 1);
+      const std::uint8_t* a = image.at(x0, y0);
+      const std::uint8_t* b = image.at(x1, y0);
+      const std::uint8_t* c = image.at(x0, y1);
+      const std::uint8_t* d = image.at(x1, y1);
+      std::uint8_t* out = half.at(x, y);
+      for (int k = 0; k < 4; ++k)
+        out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return half;
+}
+
 LoadResult<Image> loadPng(const std::string& path) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);

@@ -31,6 +31,12 @@ struct Image {
   void flipVertically();
 };
 
+/// The next mip level of `image`: half its size each way (at least one pixel), each pixel the
+/// mean of the 2x2 it covers (a row or column left over at an odd edge is averaged in twice).
+/// Made on the CPU because a software rasteriser builds the shaders of its own mipmap
+/// generation the first time it is asked, which costs more than the whole start-up.
+Image halfSize(const Image& image);
+
 /// Reads one of the project's own PNG files (through stb_image). Downloaded
 /// images go through the network service's checked decoder instead.
 LoadResult<Image> loadPng(const std::string& path);

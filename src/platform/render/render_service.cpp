@@ -217,6 +217,7 @@ void RenderService::ShowPresentedFrame() {
     totals_.swapIntervals.add(std::chrono::duration<double, std::milli>(now - *lastSwap_).count());
   }
   lastSwap_ = now;
+  if (!totals_.firstSwap) totals_.firstSwap = now;
 }
 
 void RenderService::RecordTotals() {

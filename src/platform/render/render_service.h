@@ -73,6 +73,8 @@ struct RenderTotals {
   std::int64_t drawCallsSum = 0;
   std::int64_t trianglesSum = 0;
   FrameTimes swapIntervals;  ///< wall time from one shown frame to the next
+  /// When the first frame was shown (swapped), for the time from launch to it.
+  std::optional<std::chrono::steady_clock::time_point> firstSwap;
 };
 
 class RenderService final : public EngineService {

@@ -37,6 +37,34 @@ TEST(RenderImage, PngWriteReadRoundTripKeepsEveryPixel) {
   std::filesystem::remove(path);
 }
 
+// Each mip level averages the 2x2 it covers; an odd edge row or column is
+// averaged in with itself, so a level never reads past the image.
+TEST(RenderImage, HalfSizeAveragesEachTwoByTwoAndKeepsOddEdgesInside) {
+  Image img(3, 2);
+  const std::uint8_t red[3][2] = {{0, 100}, {40, 60}, {200, 201}};  // by x, then y
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 2; ++y) {
+      std::uint8_t* p = img.at(x, y);
+      p[0] = red[x][y];
+      p[1] = 10;
+      p[2] = 0;
+      p[3] = static_cast<std::uint8_t>(x == 0 ? 255 : 0);
+    }
+  }
+  const Image half = halfSize(img);
+  ASSERT_EQ(half.width, 1);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_EQ(half.at(0, 0)[0], 50);  // (0 + 100 + 40 + 60) / 4
+  EXPECT_EQ(half.at(0, 0)[1], 10);
+  EXPECT_EQ(half.at(0, 0)[3], 128);  // (255 + 255 + 0 + 0 + 2) / 4, rounded
+
+  Image tall(1, 5, 0x204060ffu);
+  int levels = 0;
+  for (Image level = tall; level.width > 1 || level.height > 1; level = halfSize(level)) ++levels;
+  EXPECT_EQ(levels, 2);  // 1x5, 1x2, then 1x1
+  EXPECT_EQ(halfSize(halfSize(tall)).pixels, Image(1, 1, 0x204060ffu).pixels);
+}
+
 TEST(RenderImage, WriteFailuresSayWhy) {
   std::string error;
   EXPECT_FALSE(writePng(Image(4, 4), "/no/such/dir/shot.png", 1, &error));
