@@ -7,9 +7,9 @@
 // ratio (the budget: 2). The first start of each, which makes the store and fills the
 // driver's shader cache, is left out.
 //
-// BM_ResidentMemory/quality: the first level driven for some seconds at each graphics quality,
-// and the memory the kernel counts resident as the level ends: resident_mib (the budget:
-// 160), anonymous_mib (what the program allocated) and file_mib (its libraries).
+// BM_ResidentMemory/quality: the first level driven by the autopilot for some seconds at each
+// graphics quality, and the memory the kernel counts resident as the run ends: resident_mib
+// (the budget: 160), anonymous_mib (what the program allocated) and file_mib (its libraries).
 //
 // Run it on two cores as the small machines have them:
 //   LP_NUM_THREADS=2 taskset -c 2,3 build/release/bench/program/program_bench
@@ -40,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRounds = 12;
+// The start-up screens, then the level loaded and driven for a few seconds.
+constexpr int kMemorySeconds = 12;
 
 double MonotonicSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -147,16 +149,22 @@ void BM_ResidentMemory(benchmark::State& state) {
   }
   const fs::path report = data / "report.json";
   const std::vector<std::string> game = {
-      RC_PROGRAM,   "--level",     "1",         "--autopilot",
-      "--frames",   "300",         "--report",  report.string(),
-      "--data-dir", data.string(), "--content", std::string(RC_SOURCE_DIR) + "/content"};
+      RC_PROGRAM,    "--level",       "1",
+      "--autopilot", "--seconds",     std::to_string(kMemorySeconds),
+      "--report",    report.string(), "--data-dir",
+      data.string(), "--content",     std::string(RC_SOURCE_DIR) + "/content"};
   nlohmann::json memory;
   for (auto _ : state) {
-    Run(game);  // the autopilot may not finish in the frames given: that is not failure here
+    Run(game);  // the autopilot may not finish in the time given: that is not failure here
     const nlohmann::json r = ReadJson(report);
     if (!r.is_object() || !r.contains("memory")) {
       return state.SkipWithError("the program wrote no report of its memory");
     }
+    const auto& loads = r["sceneLoads"];
+    const bool level = std::any_of(loads.begin(), loads.end(), [](const nlohmann::json& load) {
+      return load.value("scene", "") == "Gameplay" && load.value("ok", false);
+    });
+    if (!level) return state.SkipWithError("the level did not load within the run");
     memory = r["memory"];
   }
   fs::remove_all(data);

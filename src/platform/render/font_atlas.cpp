@@ -62,7 +62,7 @@ TTF_Font* asFont(void* f) {
 }  // namespace
 
 LoadResult<std::unique_ptr<FontAtlas>> FontAtlas::open(const std::string& path, int pixelSize,
-                                                       int atlasSize) {
+                                                       int atlasWidth, int atlasHeight) {
   using Result = LoadResult<std::unique_ptr<FontAtlas>>;
   if (!ensureTtf())
     return Result::failure(fmt::format("cannot start SDL2_ttf: {}", TTF_GetError()));
@@ -75,11 +75,13 @@ LoadResult<std::unique_ptr<FontAtlas>> FontAtlas::open(const std::string& path, 
     return Result::failure(fmt::format("{}: cannot open the font ({})", path, TTF_GetError()));
   TTF_SetFontKerning(font, 1);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  return std::unique_ptr<FontAtlas>(new FontAtlas(font, pixelSize, std::max(atlasSize, 64)));
+  const int width = std::max(atlasWidth, 64);
+  return std::unique_ptr<FontAtlas>(
+      new FontAtlas(font, pixelSize, width, atlasHeight > 0 ? std::max(atlasHeight, 16) : width));
 }
 
-FontAtlas::FontAtlas(void* font, int pixelSize, int atlasSize)
-    : font_(font), pixelSize_(pixelSize), atlas_(atlasSize, atlasSize, 0xffffff00u) {
+FontAtlas::FontAtlas(void* font, int pixelSize, int atlasWidth, int atlasHeight)
+    : font_(font), pixelSize_(pixelSize), atlas_(atlasWidth, atlasHeight, 0xffffff00u) {
   ascent_ = TTF_FontAscent(asFont(font_));
   lineSkip_ = std::max(TTF_FontLineSkip(asFont(font_)), TTF_FontHeight(asFont(font_)));
 }

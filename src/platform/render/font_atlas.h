@@ -36,10 +36,10 @@ std::u32string decodeUtf8(std::string_view text);
 
 class FontAtlas {
  public:
-  /// Opens a TrueType file at a pixel size; the atlas starts at atlasSize
-  /// square and grows taller when it fills up.
+  /// Opens a TrueType file at a pixel size; the atlas starts atlasWidth wide
+  /// and atlasHeight tall (0: square) and doubles its height when it fills up.
   static LoadResult<std::unique_ptr<FontAtlas>> open(const std::string& path, int pixelSize,
-                                                     int atlasSize = 512);
+                                                     int atlasWidth = 512, int atlasHeight = 0);
   ~FontAtlas();
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
@@ -64,7 +64,7 @@ class FontAtlas {
     int advance = 0;                 ///< pixels
   };
 
-  FontAtlas(void* font, int pixelSize, int atlasSize);
+  FontAtlas(void* font, int pixelSize, int atlasWidth, int atlasHeight);
   const Glyph& glyph(char32_t codepoint);
   bool place(int w, int h, int& x, int& y);
   void layoutLine(const std::u32string& line, float top, std::vector<GlyphQuad>& out, float& width);

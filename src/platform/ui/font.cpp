@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <filesystem>
 #include <map>
 
@@ -60,7 +61,10 @@ int Font::RasterSize(float pixels) {
 FontAtlas* Font::Face(int rasterSize) const {
   auto& slot = faces_->bySize[rasterSize];
   if (!slot) {
-    auto opened = FontAtlas::open(path_, rasterSize, rasterSize > 60 ? 1024 : 512);
+    // The glyphs are copied from here into the interface's atlas, and a size is often used
+    // for a few of them only: the face starts a few rows tall and grows as glyphs come.
+    const int rows = static_cast<int>(std::bit_ceil(static_cast<unsigned>(rasterSize) * 3));
+    auto opened = FontAtlas::open(path_, rasterSize, rasterSize > 60 ? 1024 : 512, rows);
     if (!opened) {
       spdlog::error("font {}: {}", name_, opened.error());
       return nullptr;
