@@ -14,6 +14,7 @@
 #include "core/post_fx_setting.h"
 #include "core/level_list.h"
 #include "core/save_keeper.h"
+#include "hud/vsync_toggle.h"
 #include "levels/autopilot_route.h"
 #include "platform/engine/random.h"
 #include "platform/input/input_service.h"
@@ -154,6 +155,7 @@ bool GameApp::OpenWindow() {
   window.width = options_.offscreen || options_.sizeGiven ? options_.width : saved.width;
   window.height = options_.offscreen || options_.sizeGiven ? options_.height : saved.height;
   window.fullscreen = !options_.offscreen && saved.fullscreen;
+  window.vsync = VsyncToggle::StoredVsync();
   if (!options_.offscreen) window.position = saved.position;
   auto opened = rc::Window::open(window);
   if (!opened) {

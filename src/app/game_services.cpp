@@ -7,6 +7,7 @@
 #include "core/save_keeper.h"
 #include "hud/quality_choice.h"
 #include "hud/settings_manager.h"
+#include "hud/vsync_toggle.h"
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/audio/audio_service.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_service.h"
 #include "platform/render/render_service.h"
+#include "platform/render/window.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_service.h"
 #include "promo/cross_promo.h"
@@ -131,11 +133,15 @@ void GameServices::StartInterface(rc::Engine& engine, const GameServicesOptions&
   engine.AddService(render_.get());
   rc::RenderService* render = render_.get();
   SettingsManager::applyQuality = [render](int level) { render->SetQuality(level); };
+  if (rc::Window* window = options.window) {
+    VsyncToggle::applyVsync = [window](bool on) { window->setVsync(on); };
+  }
   QualityChoice::measureFrames = options.window && !options.simulatedClock;
 }
 
 GameServices::~GameServices() {
   SettingsManager::applyQuality = nullptr;
+  VsyncToggle::applyVsync = nullptr;
   QualityChoice::measureFrames = false;
   AnalyticsLink::Bind(nullptr);
   NetLink::Bind(nullptr);

@@ -301,6 +301,7 @@ const PlayerScript kPlayerScripts[] = {
     {"trailer_with_the_keys.txt", "TankerToRefinery"},
     {"reverse_from_aside.txt", "ContainerToPort"},
     {"loading_dock_with_the_keys.txt", "LoadingDock"},
+    {"vsync_setting.txt", "TownStreets"},
 };
 
 class PlayerScripts : public ::testing::TestWithParam<PlayerScript> {};

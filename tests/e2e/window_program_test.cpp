@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "e2e/run_program.h"
+#include "platform/store/store.h"
 
 namespace roadcrew::test {
 namespace {
@@ -48,6 +49,15 @@ class Window : public ::testing::Test {
       if (text.rfind("Window ", 0) == 0) return text.substr(7, text.find(' ', 7) - 7);
     }
     return "no window";
+  }
+
+  // Whether the last run logged a line holding `text`.
+  bool Logged(const std::string& text) {
+    const nlohmann::json report = ReadJson(data_ / "report.json");
+    for (const auto& line : report["log"]) {
+      if (line["text"].get<std::string>().find(text) != std::string::npos) return true;
+    }
+    return false;
   }
 
   TempDir data_;
@@ -93,6 +103,20 @@ TEST_F(Window, APlaceOnAScreenThatIsGoneOpensOnThisOne) {
   const nlohmann::json left = Left();
   EXPECT_GE(left["x"].get<int>(), 0) << left;
   EXPECT_LE(left["x"].get<int>() + 640, kScreenWidth) << left;
+}
+
+// The window waits for the display's refresh unless the player turned VSYNC off in the
+// settings, and a later start keeps that choice.
+TEST_F(Window, VsyncIsOnUntilThePlayerTurnsItOff) {
+  ASSERT_EQ(Run().exitCode, 0);
+  EXPECT_TRUE(Logged("vsync on"));
+  {
+    rc::StoreOpenResult opened = rc::Store::Open(data_ / "store.db");
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->SetInt("vsyncState", 0);
+  }
+  ASSERT_EQ(Run().exitCode, 0);
+  EXPECT_TRUE(Logged("vsync off"));
 }
 
 // What the start-up and memory benchmarks read: the moment the first frame showed, on the

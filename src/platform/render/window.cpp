@@ -107,9 +107,9 @@ LoadResult<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   }
   auto w = std::unique_ptr<Window>(
       new Window(window, context, options.offscreen, options.fullscreen && !options.offscreen));
-  w->setVsync(options.vsync && !options.offscreen);
-  spdlog::info("window: {}x{} pixels, {}", w->drawableSize().x, w->drawableSize().y,
-               w->driverDescription());
+  w->setVsync(options.vsync);
+  spdlog::info("window: {}x{} pixels, vsync {}, {}", w->drawableSize().x, w->drawableSize().y,
+               w->vsync_ ? "on" : "off", w->driverDescription());
   return w;
 }
 
@@ -160,9 +160,15 @@ bool Window::setFullscreen(bool on) {
 }
 
 void Window::setVsync(bool on) {
+  // An offscreen window shows nothing, so it never waits for a display.
+  on = on && !offscreen_;
   // Adaptive vsync (-1) tears rather than halving the frame rate on a late frame.
-  if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
-  SDL_GL_SetSwapInterval(on ? 1 : 0);
+  if ((on && SDL_GL_SetSwapInterval(-1) == 0) || SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) {
+    vsync_ = on;
+    return;
+  }
+  spdlog::warn("window: cannot switch vsync {}: {}", on ? "on" : "off", SDL_GetError());
+  vsync_ = SDL_GL_GetSwapInterval() != 0;
 }
 
 void Window::swap() {

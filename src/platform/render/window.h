@@ -52,8 +52,10 @@ class Window {
   /// Switches between a window and desktop fullscreen; false if SDL refused.
   bool setFullscreen(bool on);
   bool toggleFullscreen() { return setFullscreen(!fullscreen_); }
-  /// Waits for the display's refresh on swap (adaptive when the driver has it).
+  /// Waits for the display's refresh on swap (adaptive when the driver has it); an offscreen
+  /// window never waits.
   void setVsync(bool on);
+  bool vsync() const { return vsync_; }
   bool offscreen() const { return offscreen_; }
   /// Shows the frame; read pixels before this.
   void swap();
@@ -68,6 +70,7 @@ class Window {
   void* context_;  ///< SDL_GLContext
   bool offscreen_;
   bool fullscreen_;
+  bool vsync_ = false;
 };
 
 }  // namespace rc
