@@ -7,18 +7,17 @@ namespace roadcrew {
 
 using rc::Prefs;
 
-void VsyncToggle::Describe(rc::TypeBuilder<VsyncToggle>&) {}
+void VsyncToggle::Describe(rc::TypeBuilder<VsyncToggle>& t) {
+  t.Operation("Flip", &VsyncToggle::Flip);
+}
 RC_REGISTER_COMPONENT(VsyncToggle)
 
 bool VsyncToggle::StoredVsync() {
   return Prefs::GetInt(kKey, 1) != 0;
 }
 
-void VsyncToggle::Start() {
+void VsyncToggle::OnEnable() {
   ShowTick();
-  rc::Transform* box = transform().Find("Box");
-  auto* button = box ? box->gameObject().GetComponent<rc::Button>() : nullptr;
-  if (button) button->onClick.AddListener([this] { Flip(); });
 }
 
 void VsyncToggle::Flip() {

@@ -1,7 +1,8 @@
 #pragma once
 // VsyncToggle: the settings' VSYNC checkbox. It sits on the checkbox's object (a "Box" child
-// with a Button and a "Box/Tick" child), shows the stored choice and flips it on a click; the
-// window waits for the display's refresh on each swap while it is on, which it is by default.
+// whose Button calls Flip, and a "Box/Tick" child), shows the stored choice whenever it is
+// shown and flips it on a click; the window waits for the display's refresh on each swap
+// while it is on, which it is by default.
 // The program sets `applyVsync` so a click takes effect at once, and reads the choice
 // (StoredVsync) when it opens the window.
 
@@ -23,10 +24,11 @@ class VsyncToggle : public rc::Behaviour {
   /// The player's choice as stored, on when never made.
   static bool StoredVsync();
 
-  void Start() override;
+  void OnEnable() override;
+  /// Turns the stored choice over, applies it and shows it.
+  void Flip();
 
  private:
-  void Flip();
   void ShowTick();
 };
 
