@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -370,6 +371,45 @@ TEST(Scripts, AFailedExpectationEndsTheRunNamingTheLineAndThePlaceOfTheReport) {
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["outcome"], "failed");
   EXPECT_FALSE(r["playthrough"]["passed"].get<bool>());
+}
+
+// Scripts name levels rather than numbers, so they hold wherever the campaign puts a level.
+TEST(Scripts, LevelsAreNamedByTheirNamesWhateverTheirNumbers) {
+  const std::vector<std::string> levels = LevelList();
+  const auto at = std::find(levels.begin(), levels.end(), "levels/ParkingLot");
+  ASSERT_NE(at, levels.end());
+  const std::string number = std::to_string(at - levels.begin());
+  struct Case {
+    std::string lastLine;
+    std::string failure;  // "" when the script passes
+  };
+  const Case cases[] = {
+      {"wait_level " + number, ""},
+      {"expect_store_level currentLevelPrefs SuburbLoop",
+       "`expect_store_level currentLevelPrefs SuburbLoop`: expected \"currentLevelPrefs\" = 1 "
+       "(level SuburbLoop), the store holds " +
+           number},
+      {"expect_store_level currentLevelPrefs Atlantis", "no level of the list is called Atlantis"},
+      {"wait_level SuburbLoop timeout 1",
+       "waiting for the level SuburbLoop; level " + number + " (ParkingLot) is built"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastLine);
+    TempDir dir;
+    const auto script = dir / "levels.txt";
+    std::ofstream(script) << "wait_scene Gameplay timeout 60\nwait_level ParkingLot\n"
+                             "expect_store_level currentLevelPrefs ParkingLot\n"
+                          << c.lastLine << "\n";
+    const ProgramRun run = RunProgram({"--headless", "--level", "ParkingLot", "--data-dir",
+                                       dir.path().string(), "--script", script.string()});
+    if (c.failure.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+    } else {
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_NE(run.err.find("levels.txt:4: "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.failure), std::string::npos) << run.err;
+    }
+  }
 }
 
 TEST(Scripts, ABadScriptIsOneLineOnStderrAndExitCode2) {

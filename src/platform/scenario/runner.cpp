@@ -236,10 +236,11 @@ void ScenarioRunner::ReleaseHeld() {
 
 ScenarioRunner::Status ScenarioRunner::Step(const ScriptStep& step, double dt, std::string& error) {
   const std::string& verb = step.verb;
+  // A registered verb never has a built-in's name, but may share its prefix (wait_level).
+  if (ScenarioActions::Rule(verb)) return RunAction(step, dt, error);
   if (verb.rfind("wait", 0) == 0) return Wait(step, dt, error);
   if (verb.rfind("expect", 0) == 0) return Expect(step, error);
   if (verb == "drive_to") return Drive(step, dt, error);
-  if (ScenarioActions::Rule(verb)) return RunAction(step, dt, error);
   return Action(step, error);
 }
 
