@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,27 @@ std::vector<std::string> SetBacks(const nlohmann::json& report) {
   return out;
 }
 
+struct Completion {
+  double seconds = 0.0;
+  double par = 0.0;
+};
+
+// The time the level took and its par, from the game's log line "Level N (Name) completed in
+// T s (par P s), ...".
+std::optional<Completion> CompletionOf(const nlohmann::json& report) {
+  for (const auto& line : report["log"]) {
+    const std::string text = line.value("text", "");
+    const auto at = text.find(" completed in ");
+    if (text.rfind("Level ", 0) != 0 || at == std::string::npos) continue;
+    Completion c;
+    if (std::sscanf(text.c_str() + at, " completed in %lf s (par %lf s)", &c.seconds, &c.par) ==
+        2) {
+      return c;
+    }
+  }
+  return std::nullopt;
+}
+
 int StoreInt(const nlohmann::json& report, const char* key) {
   const auto& entry = report["store"][key];
   return entry.is_object() ? entry["value"].get<int>() : -1;
@@ -236,6 +258,12 @@ TEST_P(EveryLevel, IsPlayedByTheAutopilotFromPlayToTheCompletePanel) {
   EXPECT_EQ(r["errorsLogged"], 0);
   const double simulated = r["playthrough"]["simulatedSeconds"].get<double>();
   const double wall = r["playthrough"]["wallSeconds"].get<double>();
+  // The time star is earned within the level's par, which a player who drives the route
+  // as the autopilot does beats.
+  const std::optional<Completion> completion = CompletionOf(r);
+  ASSERT_TRUE(completion) << "the log has no completion line";
+  EXPECT_GT(completion->par, 0.0) << "the level has no par time, so its time star is free";
+  EXPECT_LE(completion->seconds, completion->par);
   EXPECT_GT(simulated, 5.0) << "the boot scene alone takes five seconds";
   EXPECT_GT(wall, 0.0);
   std::printf("level %d: %.1f s simulated in %.1f s of wall-clock time (%.0fx)\n", n, simulated,

@@ -1,11 +1,14 @@
 // The campaign's route levels driven with the keyboard alone, every key through SDL's own
 // event queue: W for gas, S to brake short of a corner, A and D held while the car points
-// away from the next corner, as a person steers by eye, through every gate to the finish.
+// away from the next corner, as a person steers by eye, through every gate to the finish. The
+// goal arrow lit over the road is always the next gate's: each comes on as the one before it
+// vanishes.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -34,13 +37,28 @@ class CampaignByKeys : public KeyboardLevelTest, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     KeyboardLevelTest::SetUp();
-    MissionCollider::OnEnteredCheckpoint.Add(this, [this] { ++gates_; });
+    MissionCollider::OnEnteredCheckpoint.Add(this, [this] {
+      ++gates_;
+      litAtGates_.push_back(LitArrows());
+    });
     MissionCollider::OnMissionCompleted.Add(this, [this] { ++completed_; });
   }
   void TearDown() override {
     MissionCollider::OnEnteredCheckpoint.RemoveAll(this);
     MissionCollider::OnMissionCompleted.RemoveAll(this);
     KeyboardLevelTest::TearDown();
+  }
+
+  // The goal arrows of the level shown now, by name.
+  std::string LitArrows() const {
+    std::string lit;
+    const rc::Transform* mission = GameManager::Instance()->level->transform().Find("Mission");
+    for (const rc::Transform* child : mission->Children()) {
+      const rc::GameObject& go = child->gameObject();
+      if (go.name().rfind("Arrow", 0) == 0 && go.activeSelf())
+        lit += (lit.empty() ? "" : " ") + go.name();
+    }
+    return lit;
   }
 
   // The corners in order, then the finish pad.
@@ -71,6 +89,7 @@ class CampaignByKeys : public KeyboardLevelTest, public ::testing::WithParamInte
 
   int gates_ = 0;
   int completed_ = 0;
+  std::vector<std::string> litAtGates_;  // the arrows shown as each gate was entered
 };
 
 TEST_P(CampaignByKeys, WSAndDDriveEveryGateToTheFinish) {
@@ -99,6 +118,10 @@ TEST_P(CampaignByKeys, WSAndDDriveEveryGateToTheFinish) {
   Hold({});
   EXPECT_EQ(gates_, r.gates);
   EXPECT_EQ(completed_, 1);
+  for (int gate = 1; gate <= static_cast<int>(litAtGates_.size()); ++gate) {
+    EXPECT_EQ(litAtGates_[static_cast<size_t>(gate - 1)], "Arrow" + std::to_string(gate))
+        << "the arrows shown at gate " << gate;
+  }
 }
 
 const RouteLevel kRouteLevels[] = {

@@ -12,7 +12,8 @@ starts at the first point heading to the second.
 import math
 import random
 
-from props import ROAD_WIDTH, TILE
+from par import par_time
+from props import ROAD_WIDTH, TILE, goal_arrow
 from shapes import box, document, instance, node
 
 ORDINALS = ("First", "Second", "Third")
@@ -88,10 +89,9 @@ def point_on(route, leg, t):
     return x, z, heading(a, b)
 
 
-def arrow(name, x, z, yaw, active=None):
-    """A floating arrow over the road, gone with a short animation once a step is reached."""
-    return instance("props/QuestArrow", name=name, position=(x, 3.0, z), rotation=(0, yaw, 0),
-                    active=active)
+def arrow(name, x, z, yaw, active=None, then=None):
+    """A goal arrow over the road (see props.goal_arrow)."""
+    return goal_arrow(name, (x, 3.0, z), (0, yaw, 0), active, then)
 
 
 def waypoints(route):
@@ -104,10 +104,10 @@ def corners_between(route, leg_from, leg_to):
     return ["@Route/Corner%d" % k for k in range(leg_from, leg_to)]
 
 
-def drive_steps(route, gates, finish_leg, finish_target, finish_event):
-    """drive_to steps through each gate in turn (gates: (leg, t)), then to the finish."""
+def drive_steps(route, gates, finish_leg, finish_target, finish_event, leg=1):
+    """drive_to steps from leg `leg` through each gate in turn (gates: (leg, t)), then to the
+    finish."""
     steps = []
-    leg = 1
     for i, (gate_leg, _) in enumerate(gates):
         targets = corners_between(route, leg, gate_leg) + ["@Mission/Checkpoint%d" % (i + 1)]
         steps.append("drive_to %s until MissionCollider.OnEntered%sCheckpoint timeout 120"
@@ -119,9 +119,18 @@ def drive_steps(route, gates, finish_leg, finish_target, finish_event):
     return steps
 
 
+def spawn_point(spec):
+    """(x, z, yaw) where the player starts: the route's first point, or the (leg, t) of
+    `spawn` along it."""
+    route = spec["route"]
+    if "spawn" in spec:
+        return point_on(route, *spec["spawn"])
+    return route[0][0], route[0][1], heading(route[0], route[1])
+
+
 def level_root(spec, children, extra_components=()):
-    sx, sz = spec["route"][0]
-    yaw = heading(spec["route"][0], spec["route"][1])
+    sx, sz, yaw = spawn_point(spec)
+    sx, sz = round(sx, 2), round(sz, 2)
     spawn = node("SpawnPoint", position=(sx, 0.6, sz), rotation=(0, yaw, 0))
     back = math.radians(yaw)
     cam = (sx + 9 * math.cos(back) + 10 * math.sin(back), 3.4,
@@ -138,7 +147,7 @@ def level_root(spec, children, extra_components=()):
         "playerSpawnPoint": "./SpawnPoint",
         "objectiveText": spec["objective"],
         "menuCamera": "./MenuCamera",
-        "parTime": spec["par"],
+        "parTime": par_time(spec["name"]),
     }
     components = [control, {"type": "ChangeSkybox", "skyboxRequired": spec["sky"]},
                   {"type": "SkyLook", "sky": spec["sky"]}]
@@ -150,10 +159,7 @@ def level_root(spec, children, extra_components=()):
 
 # --- the places ----------------------------------------------------------------------------
 
-def ground(kind, cx, cz, size):
-    if kind == "desert":
-        return instance("props/DesertGround", name="Ground", position=(cx, 0, cz),
-                        scale=(size, 1, size))
+def ground(cx, cz, size):
     return instance("props/Ground", name="Ground", position=(cx, 0, cz), scale=(size, 1, size))
 
 
@@ -197,6 +203,20 @@ def beside(route, offset, step, seed, templates, skip_near=()):
     return out
 
 
+def dress(spec):
+    """The place of a level: its ground and horizon round `centre`, the rows of props beside
+    its road (offset, step, seed, templates) and what else it has (`extras`)."""
+    place = spec["place"]
+    cx, cz = place["centre"]
+    route = spec["route"]
+    out = [ground(cx, cz, place["size"])]
+    out += horizon(place.get("horizon", "grass"), cx, cz, place["radius"],
+                   place.get("town", False))
+    for offset, step, seed, templates in place["rows"]:
+        out += beside(route, offset, step, seed, templates, skip_near=route)
+    return out + spec.get("extras", lambda route: [])(route)
+
+
 def blinking_lamps(name, points):
     """Warning lamps in two groups that blink in turn."""
     lamps = []
@@ -230,7 +250,10 @@ def drive_level(spec):
         mission.append(instance("props/CheckpointGate", name="Checkpoint%d" % (i + 1),
                                 position=(round(x, 2), 0, round(z, 2)), rotation=(0, yaw, 0)))
         ax, az, _ = point_on(route, leg, max(0.05, t - 0.12))
-        mission.append(arrow("Arrow%d" % (i + 1), round(ax, 2), round(az, 2), yaw))
+        last_gate = i + 1 == len(spec["gates"])
+        mission.append(arrow("Arrow%d" % (i + 1), round(ax, 2), round(az, 2), yaw,
+                             active=None if i == 0 else False,
+                             then=None if last_gate else "Arrow%d" % (i + 2)))
     for i, (leg, t) in enumerate(spec["coins"]):
         x, z, yaw = point_on(route, leg, t)
         lane = spec.get("coin_lane", 2.5)
@@ -246,7 +269,7 @@ def drive_level(spec):
                                     "MissionCollider.OnMissionCompleted")
     children = [node("Mission", children=mission), waypoints(route), road(route),
                 node("Scenery", components=[play_area(route, spec.get("margin", 14))],
-                     children=spec["dress"](route))]
+                     children=dress(spec))]
     return level_root(spec, children)
 
 
@@ -272,14 +295,14 @@ def park_level(spec):
              children=[box("Pad", (0, 0.03, 0), (2.6, 0.02, 4.6), "#2E7D32",
                            material="plastic")]),
         arrow("Arrow1", round(ax, 2), round(az, 2), gyaw),
-        instance("props/ArrowMarker", name="Arrow2", position=(bay[0], 3.0, bay[1]),
-                 rotation=(0, bay[2], 0), active=False),
+        arrow("Arrow2", bay[0], bay[1], bay[2], active=False),
     ]
     for i, (leg, t) in enumerate(spec["coins"]):
         x, z, _ = point_on(route, leg, t)
         mission.append(instance("props/Coin", name="Coin%d" % (i + 1),
                                 position=(round(x, 2), 1.0, round(z, 2))))
-    steps = drive_steps(route, [(last, spec["gate_t"])], last, "", "")[:1]
+    start_leg = spec.get("spawn", (1, 0))[0]
+    steps = drive_steps(route, [(last, spec["gate_t"])], last, "", "", leg=start_leg)[:1]
     steps[0] = steps[0].replace("@Mission/Checkpoint1", "@Mission/Checkpoint")
     steps += ["wait 1", "drive_to @Mission/BayApproach @Mission/Bay until "
               "MissionCollider.OnMissionCompleted timeout 120"]
@@ -288,7 +311,7 @@ def park_level(spec):
     area["areas"] += spec["lot_area"]
     children = [node("Mission", children=mission), waypoints(route), road(route, False),
                 node("Lot", children=spec["lot"]()),
-                node("Scenery", components=[area], children=spec["dress"](route))]
+                node("Scenery", components=[area], children=dress(spec))]
     park = {"type": "ParkThenCompleteLevel", "arrow1": "./Mission/Arrow1",
             "arrow2": "./Mission/Arrow2", "endpoint": "./Mission/Bay"}
     return level_root(spec, children, [park])
@@ -296,102 +319,76 @@ def park_level(spec):
 
 # --- the levels ----------------------------------------------------------------------------
 
-def suburb_dress(route):
-    houses = ["props/HouseRed", "props/HouseCream"]
-    out = [ground("grass", 60, 60, 320)] + horizon("grass", 60, 60, 230, True)
-    out += beside(route, 16, 26, 11, houses, skip_near=route)
-    out += beside(route, 9, 22, 12, ["props/LeafyTree", "props/StreetLamp", "props/Planter"],
-                  skip_near=route)
-    return out
+HOUSES = ["props/HouseRed", "props/HouseCream"]
+STREET = ["props/LeafyTree", "props/StreetLamp", "props/Planter"]
+CONTAINERS = ["props/ContainerRed", "props/ContainerBlue", "props/ContainerGreen",
+              "props/ContainerStack"]
+WOODS = ["props/Tree", "props/LeafyTree", "props/DesertRock"]
+TOWN = ["props/OfficeTower", "props/ShopBlue", "props/HouseCream", "props/ShopYellow"]
+
+
+def harbour_extras(route):
+    """The sea beside the quay, its water drifting along the shore, and the quay's lamps."""
+    sea = box("Sea", (-70, -0.02, 100), (90, 0.02, 360), "#2C6E9B", material="water",
+              tiling=[9, 36])
+    sea["components"].append({"type": "ScrollingUVs", "objects": ["."], "scrollSpeed_X1": 0.01,
+                              "scrollSpeed_Y1": 0.03})
+    return [sea, box("Quay", (-24, 0.05, 100), (2, 0.1, 360), "#9E9E9E", material="concrete"),
+            blinking_lamps("QuayLamps", [(-8, z) for z in range(20, 200, 30)])]
+
+
+def hospital_extras(route):
+    x, z = route[-1]
+    return [instance("props/OfficeTower", name="Hospital", position=(x + 18, 0, z)),
+            box("Cross", (x + 11.8, 9, z), (0.2, 3, 1), "#E53935", emission="#E53935"),
+            box("CrossBar", (x + 11.8, 9, z), (0.2, 1, 3), "#E53935", emission="#E53935")]
 
 
 SUBURB = {
-    "name": "SuburbLoop", "vehicle": "Car", "sky": "city", "par": 45,
-    "objective": "Drive round the block through both gates to the garage!",
+    "name": "SuburbLoop", "vehicle": "Car", "sky": "city", "objective": "Drive round the block through both gates to the garage!",
     "route": [(0, 0), (0, 90), (70, 90), (70, 170)],
     "gates": [(1, 0.7), (2, 0.6)], "coins": [(2, 0.3)],
-    "dress": suburb_dress,
+    "place": {"centre": (60, 60), "size": 320, "radius": 230, "town": True,
+              "rows": [(16, 26, 11, HOUSES), (9, 22, 12, STREET)]},
 }
-
-
-def harbour_dress(route):
-    out = [ground("grass", 40, 100, 360)] + horizon("grass", 40, 100, 250, True)
-    out.append(box("Sea", (-70, -0.02, 100), (90, 0.02, 360), "#2C6E9B", material="plastic"))
-    out.append(box("Quay", (-24, 0.05, 100), (2, 0.1, 360), "#9E9E9E", material="concrete"))
-    out += beside(route, 18, 24, 21, ["props/ContainerRed", "props/ContainerBlue",
-                                      "props/ContainerGreen", "props/ContainerStack"],
-                  skip_near=route)
-    out += beside(route, 8.5, 30, 22, ["props/Bollard", "props/LightTower", "props/Drums"],
-                  skip_near=route)
-    out.append(blinking_lamps("QuayLamps", [(-8, z) for z in range(20, 200, 30)]))
-    return out
-
 
 HARBOUR = {
-    "name": "HarbourRoad", "vehicle": "Taxi", "sky": "city", "par": 55,
-    "objective": "Take the quay road past the container stacks to the ferry rank!",
+    "name": "HarbourRoad", "vehicle": "Taxi", "sky": "city", "objective": "Take the quay road past the container stacks to the ferry rank!",
     "route": [(0, 0), (0, 130), (60, 130), (60, 210)],
     "gates": [(1, 0.45), (2, 0.5), (3, 0.5)], "coins": [(1, 0.75), (3, 0.25)],
-    "dress": harbour_dress,
+    "place": {"centre": (40, 100), "size": 360, "radius": 250, "town": True,
+              "rows": [(18, 24, 21, CONTAINERS),
+                       (8.5, 30, 22, ["props/Bollard", "props/LightTower", "props/Drums"])]},
+    "extras": harbour_extras,
 }
-
-
-def forest_dress(route):
-    out = [ground("grass", 80, 90, 360)] + horizon("forest", 80, 90, 240, False)
-    out += beside(route, 9, 9, 31, ["props/Tree", "props/LeafyTree", "props/Tree"],
-                  skip_near=route)
-    out += beside(route, 17, 11, 32, ["props/Tree", "props/LeafyTree", "props/DesertRock"],
-                  skip_near=route)
-    return out
-
 
 FOREST = {
-    "name": "ForestTrail", "vehicle": "Jeep", "sky": "offroad", "par": 60,
-    "objective": "Follow the forest trail through the three gates to the ranger's hut!",
+    "name": "ForestTrail", "vehicle": "Jeep", "sky": "offroad", "objective": "Follow the forest trail through the three gates to the ranger's hut!",
     "route": [(0, 0), (0, 70), (-50, 70), (-50, 150), (30, 150)],
     "gates": [(1, 0.8), (3, 0.5), (4, 0.4)], "coins": [(2, 0.5)],
-    "dress": forest_dress,
+    "place": {"horizon": "forest", "centre": (80, 90), "size": 360, "radius": 240,
+              "rows": [(9, 9, 31, ["props/Tree", "props/LeafyTree", "props/Tree"]),
+                       (17, 11, 32, WOODS)]},
 }
-
-
-def mountain_dress(route):
-    out = [ground("grass", 40, 120, 380)] + horizon("mountain", 40, 120, 220, False)
-    out += beside(route, 8, 14, 41, ["props/DesertRock", "props/Tree", "props/JerseyBarrier"],
-                  skip_near=route)
-    out += beside(route, 19, 16, 42, ["props/Tree", "props/LeafyTree", "props/DesertRock"],
-                  skip_near=route)
-    out.append(blinking_lamps("PassLamps", [(x + 6, z) for x, z in route[1:-1]]))
-    return out
-
 
 MOUNTAIN = {
-    "name": "MountainPass", "vehicle": "HiluxSuv", "sky": "offroad", "par": 75,
-    "objective": "Climb the switchbacks of the mountain pass to the lodge!",
+    "name": "MountainPass", "vehicle": "HiluxSuv", "sky": "offroad", "objective": "Climb the switchbacks of the mountain pass to the lodge!",
     "route": [(0, 0), (0, 60), (60, 60), (60, 120), (0, 120), (0, 180), (60, 180)],
-    "gates": [(2, 0.5), (4, 0.5), (6, 0.4)], "coins": [(3, 0.5), (5, 0.5)],
-    "margin": 10, "dress": mountain_dress,
+    "gates": [(2, 0.5), (4, 0.5), (6, 0.4)], "coins": [(3, 0.5), (5, 0.5)], "margin": 10,
+    "place": {"horizon": "mountain", "centre": (40, 120), "size": 380, "radius": 220,
+              "rows": [(8, 14, 41, ["props/DesertRock", "props/Tree", "props/JerseyBarrier"]),
+                       (19, 16, 42, ["props/Tree", "props/LeafyTree", "props/DesertRock"])]},
+    "extras": lambda route: [blinking_lamps("PassLamps", [(x + 6, z) for x, z in route[1:-1]])],
 }
 
-
-def hospital_dress(route):
-    buildings = ["props/OfficeTower", "props/ShopBlue", "props/HouseCream", "props/ShopYellow"]
-    out = [ground("grass", 50, 80, 340)] + horizon("grass", 50, 80, 240, True)
-    out += beside(route, 17, 24, 51, buildings, skip_near=route)
-    out += beside(route, 8.6, 20, 52, ["props/StreetLamp", "props/Bin", "props/Hydrant"],
-                  skip_near=route)
-    x, z = route[-1]
-    out.append(instance("props/OfficeTower", name="Hospital", position=(x + 18, 0, z)))
-    out.append(box("Cross", (x + 11.8, 9, z), (0.2, 3, 1), "#E53935", emission="#E53935"))
-    out.append(box("CrossBar", (x + 11.8, 9, z), (0.2, 1, 3), "#E53935", emission="#E53935"))
-    return out
-
-
 HOSPITAL = {
-    "name": "HospitalRun", "vehicle": "Ambulance", "sky": "city", "par": 70,
-    "objective": "Rush the ambulance across town to the hospital bay!",
+    "name": "HospitalRun", "vehicle": "Ambulance", "sky": "city", "objective": "Rush the ambulance across town to the hospital bay!",
     "route": [(0, 0), (0, 80), (-60, 80), (-60, 160), (0, 160), (0, 220)],
     "gates": [(1, 0.6), (3, 0.5), (5, 0.3)], "coins": [(2, 0.5)],
-    "dress": hospital_dress,
+    "place": {"centre": (50, 80), "size": 340, "radius": 240, "town": True,
+              "rows": [(17, 24, 51, TOWN),
+                       (8.6, 20, 52, ["props/StreetLamp", "props/Bin", "props/Hydrant"])]},
+    "extras": hospital_extras,
 }
 
 
@@ -420,85 +417,73 @@ def bay_x(cx, count, gap):
 
 
 def supermarket_lot():
-    out = [box("Tarmac", (30, 0.012, 92), (44, 0.02, 30), "#4A4D52", material="asphalt")]
-    out += lot_row("RowA", 30, 88, 9, 5, ["#C62828", "#1565C0", "#F9A825", "#EEEEEE"])
-    out += lot_row("RowB", 30, 94, 9, -1, ["#2E7D32", "#6D4C41", "#90A4AE"], flip=True)
-    out.append(instance("props/ShopYellow", name="Supermarket", position=(30, 0, 116),
+    out = [box("Tarmac", (30, 0.012, 86), (44, 0.02, 30), "#4A4D52", material="asphalt")]
+    out += lot_row("RowA", 30, 82, 9, 5, ["#C62828", "#1565C0", "#F9A825", "#EEEEEE"])
+    out += lot_row("RowB", 30, 88, 9, -1, ["#2E7D32", "#6D4C41", "#90A4AE"], flip=True)
+    out.append(instance("props/ShopYellow", name="Supermarket", position=(30, 0, 110),
                         rotation=(0, 90, 0), scale=(2.2, 1, 1.2)))
-    out += [instance("props/Planter", name="Planter%d" % i, position=(x, 0, 78))
+    out += [instance("props/Planter", name="Planter%d" % i, position=(x, 0, 72))
             for i, x in enumerate((12, 48))]
     return out
 
 
-def supermarket_dress(route):
-    out = [ground("grass", 20, 60, 300)] + horizon("grass", 20, 60, 220, True)
-    out += beside(route, 9, 20, 61, ["props/LeafyTree", "props/StreetLamp", "props/Planter"],
-                  skip_near=route)
-    return out
-
-
+# The parking levels start near their lot, on the road that leads to it: under the parking
+# torque a car creeps, so the drive is a short one to the entrance and then into the bay.
 SUPERMARKET = {
-    "name": "SupermarketCarPark", "vehicle": "Car", "sky": "city", "par": 140,
-    "objective": "Drive into the supermarket car park and take the free bay!",
-    "route": [(0, 0), (0, 45), (30, 45), (30, 70)], "gate_t": 0.5,
-    "bay": (bay_x(30, 9, 5), 88, 0), "coins": [(2, 0.5)], "lot": supermarket_lot,
-    "lot_area": [[30, 92, 50, 44]], "dress": supermarket_dress,
+    "name": "SupermarketCarPark", "vehicle": "Car", "sky": "city", "objective": "Drive into the supermarket car park and take the free bay!",
+    "route": [(0, 0), (0, 45), (30, 45), (30, 70)], "spawn": (3, 0.3), "gate_t": 0.8,
+    "bay": (bay_x(30, 9, 5), 82, 0), "coins": [(3, 0.6)], "lot": supermarket_lot,
+    "lot_area": [[30, 86, 50, 44]],
+    "place": {"centre": (20, 60), "size": 300, "radius": 220, "town": True,
+              "rows": [(9, 20, 61, STREET)]},
 }
 
 
 def desert_lot():
-    out = [box("Hardpan", (0, 0.012, 80), (40, 0.02, 26), "#B99A6B", material="concrete")]
-    out += lot_row("Trucks", 0, 80, 8, 3, ["#8D6E63", "#FBC02D", "#546E7A"])
-    out.append(instance("props/Portacabin", name="Outpost", position=(-6, 0, 92)))
-    out.append(instance("props/WaterTower", name="WaterTower", position=(14, 0, 94)))
-    return out
-
-
-def desert_dress(route):
-    out = [ground("grass", 0, 60, 420),
-           box("Sand", (0, 0.004, 60), (420, 0.01, 420), "#D9B77E", material="sand",
-               tiling=[40, 40])]
-    out += horizon("desert", 0, 60, 260, False)
-    out += beside(route, 10, 12, 71, ["props/Cactus", "props/Scrub", "props/DesertRock"],
-                  skip_near=route)
-    out += beside(route, 7.5, 24, 72, ["props/TelegraphPole"], skip_near=route)
+    out = [box("Hardpan", (0, 0.012, 76), (40, 0.02, 26), "#B99A6B", material="concrete")]
+    out += lot_row("Trucks", 0, 74, 8, 3, ["#8D6E63", "#FBC02D", "#546E7A"])
+    out.append(instance("props/Portacabin", name="Outpost", position=(-6, 0, 86)))
+    out.append(instance("props/WaterTower", name="WaterTower", position=(14, 0, 88)))
     return out
 
 
 DESERT = {
-    "name": "DesertOutpost", "vehicle": "HiluxSuv", "sky": "desert", "par": 145,
-    "objective": "Cross the desert to the outpost and park between the trucks!",
-    "route": [(0, 0), (0, 62)], "gate_t": 0.75,
-    "bay": (bay_x(0, 8, 3), 80, 0), "coins": [(1, 0.35)], "lot": desert_lot,
-    "lot_area": [[0, 84, 44, 36]], "dress": desert_dress,
+    "name": "DesertOutpost", "vehicle": "HiluxSuv", "sky": "desert", "objective": "Cross the desert to the outpost and park between the trucks!",
+    "route": [(0, 0), (0, 62)], "spawn": (1, 0.78), "gate_t": 0.97,
+    "bay": (bay_x(0, 8, 3), 74, 0), "coins": [(1, 0.88)], "lot": desert_lot,
+    "lot_area": [[0, 78, 44, 36]],
+    "place": {"horizon": "desert", "centre": (0, 60), "size": 420, "radius": 260,
+              "rows": [(10, 12, 71, ["props/Cactus", "props/Scrub", "props/DesertRock"]),
+                       (7.5, 24, 72, ["props/TelegraphPole"])]},
+    "extras": lambda route: [box("Sand", (0, 0.004, 60), (420, 0.01, 420), "#D9B77E",
+                                 material="sand", tiling=[40, 40])],
 }
 
 
 def airfield_lot():
     out = [box("Apron", (-30, 0.012, 82), (60, 0.02, 36), "#8C8F94", material="concrete")]
-    out += lot_row("Row", -30, 84, 10, 3, ["#F5F5F5", "#1E88E5", "#E53935"])
+    out += lot_row("Row", -30, 78, 10, 3, ["#F5F5F5", "#1E88E5", "#E53935"])
     out.append(instance("props/Shed", name="HangarA", position=(-44, 0, 104), scale=(2, 1.6, 1.2)))
     out.append(instance("props/Shed", name="HangarB", position=(-14, 0, 104), scale=(2, 1.6, 1.2)))
     out.append(blinking_lamps("ApronLamps", [(x, 66) for x in range(-54, -5, 8)]))
     return out
 
 
-def airfield_dress(route):
-    out = [ground("grass", -20, 60, 400)] + horizon("grass", -20, 60, 260, False)
-    out.append(box("Runway", (40, 0.011, 60), (30, 0.02, 300), "#3F4246", material="asphalt"))
+def airfield_extras(route):
+    out = [box("Runway", (40, 0.011, 60), (30, 0.02, 300), "#3F4246", material="asphalt")]
     out += [box("RunwayMark%d" % i, (40, 0.025, -60 + 24 * i), (1.0, 0.01, 10), "#F2F2F2")
             for i in range(11)]
-    out += beside(route, 9, 22, 81, ["props/LightTower", "props/TrafficCone", "props/Bollard"],
-                  skip_near=route)
     return out
 
 
 AIRFIELD = {
-    "name": "AirfieldApron", "vehicle": "PoliceCar", "sky": "offroad", "par": 160,
-    "objective": "Drive along the airfield and park by the hangars!",
-    "route": [(0, 0), (0, 40), (-30, 40), (-30, 64)], "gate_t": 0.6,
-    "bay": (bay_x(-30, 10, 3), 84, 0), "coins": [(2, 0.5)], "lot": airfield_lot,
-    "lot_area": [[-30, 84, 64, 44]], "margin": 10, "dress": airfield_dress,
+    "name": "AirfieldApron", "vehicle": "PoliceCar", "sky": "offroad", "objective": "Drive along the airfield and park by the hangars!",
+    "route": [(0, 0), (0, 40), (-30, 40), (-30, 64)], "spawn": (3, 0.35), "gate_t": 0.85,
+    "bay": (bay_x(-30, 10, 3), 78, 0), "coins": [(3, 0.6)], "lot": airfield_lot,
+    "lot_area": [[-30, 84, 64, 44]], "margin": 10,
+    "place": {"centre": (-20, 60), "size": 400, "radius": 260,
+              "rows": [(9, 22, 81, ["props/LightTower", "props/TrafficCone", "props/Bollard"])]},
+    "extras": airfield_extras,
 }
 
 

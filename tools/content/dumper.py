@@ -9,6 +9,7 @@ Level frame as in levels.py: the player starts at the origin heading +z.
 """
 
 import roadworks as R
+from par import par_time
 from places import horizon
 from props import ROAD_WIDTH, TILE
 from shapes import box, document, instance, node
@@ -232,7 +233,7 @@ def housing_estate():
         {"type": "LevelControl", "levelStartingVehicle": "DumpTruck", "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
          "objectiveText": "Drive to the new road and lay its asphalt!",
-         "menuCamera": "./MenuCamera"},
+         "menuCamera": "./MenuCamera", "parTime": par_time("HousingEstate")},
         {"type": "DumpAsphaltLevel", "asphaltRoadParent": "./AsphaltRoad"},
         {"type": "LayRoadLevel", "road": "./AsphaltRoad", "goal": "./Mission/TurningHead",
          "laidObjective": "The road is laid! Drive on to the turning head.",

@@ -13,6 +13,7 @@ in the right lane (x = +2.5) heading +z.
 import math
 
 import places
+from par import par_time
 from props import ROAD_WIDTH, TILE
 from shapes import AXIS_Z, box, cylinder, document, instance, node, sphere
 from traffic import cross_traffic
@@ -351,7 +352,7 @@ def town_junction_fire():
         {"type": "LevelControl", "levelStartingVehicle": "FireTruck", "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
          "objectiveText": "A car is on fire at the junction: drive to it!",
-         "menuCamera": "./MenuCamera"},
+         "menuCamera": "./MenuCamera", "parTime": par_time("TownJunctionFire")},
         {"type": "SkyLook", "sky": "city"},
         {"type": "AccidentCar", "accidentCar": "./BurntCar"},
         {"type": "FireTruckThenTowLevel", "waterNozzleCamera": "./NozzleCamera",
@@ -464,7 +465,7 @@ def fuel_station_fire():
         {"type": "LevelControl", "levelStartingVehicle": "FireTruck", "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
          "objectiveText": "A car is burning at the fuel station: drive there!",
-         "menuCamera": "./MenuCamera"},
+         "menuCamera": "./MenuCamera", "parTime": par_time("FuelStationFire")},
         {"type": "SkyLook", "sky": "city"},
         {"type": "FireTruckLevel", "waterNozzleCamera": "./NozzleCamera",
          "burnedCar": "./BurntCar", "endpoint": "./Mission/Workshop",

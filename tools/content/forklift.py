@@ -10,6 +10,7 @@ Level frame as in levels.py: the player starts at the origin heading +z.
 """
 
 import places
+from par import par_time
 from shapes import box, document, instance, node
 
 CARRIAGE_MIN = -0.2  # m, the carriage's local y with the forks just above the floor
@@ -229,7 +230,8 @@ def warehouse():
     root = node("Warehouse", components=[
         {"type": "LevelControl", "levelStartingVehicle": "ForkLifter", "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
-         "objectiveText": "Drive under the box and lift it!", "menuCamera": "./MenuCamera"},
+         "objectiveText": "Drive under the box and lift it!", "menuCamera": "./MenuCamera",
+         "parTime": par_time("Warehouse")},
         {"type": "ForklifterLevel", "checkpoints": ["./Mission/DropArea"]},
         {"type": "AutopilotRoute", "steps": WAREHOUSE_ROUTE}],
         children=[

@@ -7,7 +7,8 @@ Level frame: the main road runs along +z, centred on x = 0; the player starts in
 lane (x = +2.5) heading +z.
 """
 
-from props import ROAD_WIDTH, TILE
+from par import par_time
+from props import ROAD_WIDTH, TILE, goal_arrow
 from shapes import instance, node
 from traffic import cross_traffic, pavement_walkers
 
@@ -139,8 +140,10 @@ def mission_volumes():
                         position=(PIT[0], 0, PIT[1])))
     out.append(instance("props/MissionCompleteZone", name="GarageParking",
                         position=(0, 0, COMPLETE_Z)))
-    out += [instance("props/ArrowMarker", name="Arrow%d" % (i + 1), position=(LANE_X, 3.0, z))
-            for i, z in enumerate((30.0, 210.0))]
+    arrows = (30.0, 80.0, 150.0, 210.0)  # before each gate, then the garage
+    out += [goal_arrow("Arrow%d" % (i + 1), (LANE_X, 3.0, z), active=None if i == 0 else False,
+                       then="Arrow%d" % (i + 2) if i + 1 < len(arrows) else None)
+            for i, z in enumerate(arrows)]
     return node("Mission", children=out)
 
 
@@ -177,6 +180,7 @@ def town_streets():
         "playerSpawnPoint": "./SpawnPoint",
         "objectiveText": "Drive through the three checkpoints to the garage!",
         "menuCamera": "./MenuCamera",
+        "parTime": par_time("TownStreets"),
     }, {"type": "SkyLook", "sky": "city"}, {"type": "AutopilotRoute", "steps": AUTOPILOT}],
         children=[spawn, menu_camera, ground,
                   instance("props/places/TownStreets", name="Scenery"), road(), sidewalks(),

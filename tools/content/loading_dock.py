@@ -14,6 +14,7 @@ import bodies as B
 import meshes as M
 import vehicles
 from forklift import CARRIAGE_START, pallet
+from par import par_time
 from places import dotted, fence_line, horizon, play_area
 from shapes import box, document, instance, node
 
@@ -222,7 +223,7 @@ def loading_dock():
         {"type": "LevelControl", "levelStartingVehicle": "ForkLifter", "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
          "objectiveText": "Lift the box and load it onto the lorry!",
-         "menuCamera": "./MenuCamera"},
+         "menuCamera": "./MenuCamera", "parTime": par_time("LoadingDock")},
         {"type": "SkyLook", "sky": "city"},
         {"type": "Forklifter_TruckTrailer_Level",
          "checkpoints": ["./Mission/DropArea", "./Mission/Finish"],

@@ -10,6 +10,7 @@ import math
 
 import roadworks as R
 from fire import parked
+from par import par_time
 from props import ROAD_WIDTH, TILE
 from shapes import box, cylinder, document, instance, node, sphere
 
@@ -177,7 +178,7 @@ def mountain_road():
         {"type": "LevelControl", "levelStartingVehicle": "DumpTruck", "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
          "objectiveText": "Lay the road, then pull into the lay-by!",
-         "menuCamera": "./MenuCamera"},
+         "menuCamera": "./MenuCamera", "parTime": par_time("MountainRoad")},
         {"type": "DumpAsphaltLevel", "asphaltRoadParent": "./AsphaltRoad"},
         {"type": "LayRoadLevel", "road": "./AsphaltRoad", "goal": "./Mission/LayBy",
          "laidObjective": "The road is laid! Pull into the lay-by on the right.",

@@ -11,6 +11,7 @@ relative to the stop.
 """
 
 import places
+from par import par_time
 from shapes import box, document, instance, node
 from towns import LANE_X, Town, bus_shelter, path_node
 
@@ -73,7 +74,7 @@ def level(name, vehicle, spawn_y, objective, script, route, town, children):
     root = node(name, components=[
         {"type": "LevelControl", "levelStartingVehicle": vehicle, "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
-         "objectiveText": objective, "menuCamera": "./MenuCamera"},
+         "objectiveText": objective, "menuCamera": "./MenuCamera", "parTime": par_time(name)},
         script,
         {"type": "SkyLook", "sky": "city"},
         {"type": "AutopilotRoute", "steps": route}],

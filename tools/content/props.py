@@ -150,6 +150,18 @@ def arrow_marker():
             emission="#00E676")]))
 
 
+def goal_arrow(name, position, rotation=None, active=None, then=None):
+    """A floating arrow over the next goal (props/QuestArrow) that vanishes with its glow once
+    a mission step is reached; `then` names the sibling arrow it switches on as it goes, the
+    marker of the step after."""
+    out = instance("props/QuestArrow", name=name, position=position, rotation=rotation,
+                   active=active)
+    if then:
+        out["components"] = [{"type": "TurnOnOffOnEnableDisable", "object_": "../" + then,
+                              "useOnDisable": True, "onDisableState": True}]
+    return out
+
+
 def checkpoint_gate():
     """A gate across the road: the tagged volume between two posts and a banner above."""
     half = ROAD_WIDTH / 2 + 0.6

@@ -9,6 +9,7 @@ radius below them. Level frame as in levels.py: the road runs along +z, centred 
 import random
 
 import places
+from par import par_time
 import roadworks
 from shapes import AXIS_X, box, cylinder, document, instance, node, sphere
 
@@ -162,7 +163,7 @@ def desert_highway():
         {"type": "LevelControl", "levelStartingVehicle": "RoadRoller", "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
          "objectiveText": "Press the fresh asphalt flat with the roller!",
-         "menuCamera": "./MenuCamera"},
+         "menuCamera": "./MenuCamera", "parTime": par_time("DesertHighway")},
         {"type": "SkyLook", "sky": "desert"},
         {"type": "RoadPressLevel", "road": "./Road", "finish": "./Mission/Finish",
          "pressedObjective": "The road is pressed! Park the roller past the sand."},

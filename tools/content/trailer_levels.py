@@ -10,7 +10,9 @@ corner and turns toward the destination along x (`side` +1 east, -1 west).
 import math
 
 import trailers as T
+from par import par_time
 from places import fence_line, horizon, play_area
+from props import goal_arrow
 from shapes import box, cylinder, document, instance, node, sphere
 
 TRUCK_Y = 0.55  # m, the truck's origin (its axle height) standing on the yard
@@ -116,9 +118,8 @@ def mission(site):
         node("CutsceneCamPos", position=cam, rotation=look(cam, (0, 1.5, KINGPIN_Z - 1.0))),
         # Where the autopilot backs to: the truck's origin over the coupling spot.
         node("CouplingPoint", position=(0, 0, COUPLED_Z)),
-        instance("props/ArrowMarker", name="Arrow1", position=(0, 3.5, COUPLED_Z + 6),
-                 rotation=(0, 180, 0)),
-        instance("props/ArrowMarker", name="Arrow2", position=(0, 3.5, 40), active=False),
+        goal_arrow("Arrow1", (0, 3.0, COUPLED_Z + 6), (0, 180, 0)),
+        goal_arrow("Arrow2", (0, 3.0, 40), active=False),
         # Across the whole road, wherever in its lane the pair comes through the gate.
         instance("props/MissionCompleteZone", name="Finish", position=(finish_x, 0, CORNER_Z),
                  rotation=(0, 90 * s, 0), scale=(1.5, 1, 1)),
@@ -159,7 +160,8 @@ def level(site):
     root = node(site.name, components=[
         {"type": "LevelControl", "levelStartingVehicle": truck, "startInReverse": "Yes",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
-         "objectiveText": site.objective, "menuCamera": "./MenuCamera"},
+         "objectiveText": site.objective, "menuCamera": "./MenuCamera",
+         "parTime": par_time(site.name)},
         {"type": "TrailerAttachLevel", "trailerType": site.kind,
          "missionCompleteTrigger": "./Mission/Finish",
          "attachTrailerTrigger": "./Mission/AttachTrailer",

@@ -12,6 +12,7 @@ the magnet and lands on the wagon's deck wherever a site puts them.
 import math
 
 import places
+from par import par_time
 from shapes import AXIS_X, AXIS_Z, box, cylinder, document, instance, node, rounded, sphere
 
 RAIL_GAUGE = 1.5  # m between the rails
@@ -444,7 +445,7 @@ def level(site, scenery, autopilot):
         {"type": "LevelControl", "levelStartingVehicle": "MobileCrane", "startInReverse": "No",
          "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
          "objectiveText": "Drive the crane to the green spot by the train!",
-         "menuCamera": "./MenuCamera"},
+         "menuCamera": "./MenuCamera", "parTime": par_time(name)},
         {"type": "TrainNCraneLevel", "train": "./Train/Locomotive",
          "trainCamera": "./Train/Locomotive/TrainCamera",
          "mobileCraneStatic": "./LoadingCrane", "carsPickPoint": "./Cargo",

@@ -208,6 +208,11 @@ const std::map<std::string, std::function<Image()>>& makers() {
          return makeGround({0.7f, 0.6f, 0.42f, 1}, {0.86f, 0.77f, 0.58f, 1}, 67);
        }},
       {"hazard", makeHazard},
+      // Pale blue ripples that a material's colour tints to the sea's; scrolled, they drift.
+      {"water",
+       [] {
+         return makeGround({0.7f, 0.8f, 0.9f, 1}, {0.96f, 0.99f, 1.0f, 1}, 71);
+       }},
       {"checker",
        [] {
          return makeCheckerImage(kSize, 8, {0.9f, 0.9f, 0.9f, 1}, {0.15f, 0.15f, 0.15f, 1});
