@@ -9,7 +9,6 @@ Level frame as in levels.py: the player starts at the origin heading +z.
 """
 
 import roadworks as R
-from par import par_time
 from places import horizon
 from props import ROAD_WIDTH, TILE
 from shapes import box, document, instance, node
@@ -230,14 +229,8 @@ def housing_estate():
                  active=False)]
         + markers())
     root = node("HousingEstate", components=[
-        {"type": "LevelControl", "levelStartingVehicle": "DumpTruck", "startInReverse": "No",
-         "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
-         "objectiveText": "Drive to the new road and lay its asphalt!",
-         "menuCamera": "./MenuCamera", "parTime": par_time("HousingEstate")},
-        {"type": "DumpAsphaltLevel", "asphaltRoadParent": "./AsphaltRoad"},
-        {"type": "LayRoadLevel", "road": "./AsphaltRoad", "goal": "./Mission/TurningHead",
-         "laidObjective": "The road is laid! Drive on to the turning head.",
-         "gapObjective": R.GAP_OBJECTIVE},
+        *R.lay_road_level("HousingEstate", "Drive to the new road and lay its asphalt!",
+                          "TurningHead", "The road is laid! Drive on to the turning head."),
         {"type": "SkyLook", "sky": "city"},
         {"type": "AutopilotRoute", "steps": HOUSING_ESTATE_ROUTE}],
         children=[

@@ -10,7 +10,6 @@ import math
 
 import roadworks as R
 from fire import parked
-from par import par_time
 from props import ROAD_WIDTH, TILE
 from shapes import box, cylinder, document, instance, node, sphere
 
@@ -175,14 +174,8 @@ def mountain_road():
         node("RollerCamera", position=(4.0, 4.5, 6.0), rotation=(16, -32, 0))]
         + markers + heaps)
     root = node("MountainRoad", components=[
-        {"type": "LevelControl", "levelStartingVehicle": "DumpTruck", "startInReverse": "No",
-         "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
-         "objectiveText": "Lay the road, then pull into the lay-by!",
-         "menuCamera": "./MenuCamera", "parTime": par_time("MountainRoad")},
-        {"type": "DumpAsphaltLevel", "asphaltRoadParent": "./AsphaltRoad"},
-        {"type": "LayRoadLevel", "road": "./AsphaltRoad", "goal": "./Mission/LayBy",
-         "laidObjective": "The road is laid! Pull into the lay-by on the right.",
-         "gapObjective": R.GAP_OBJECTIVE},
+        *R.lay_road_level("MountainRoad", "Lay the road, then pull into the lay-by!",
+                          "LayBy", "The road is laid! Pull into the lay-by on the right."),
         {"type": "LayThenPressLevel", "roller": "./Roller", "cutsceneCamPos": "./Mission/RollerCamera",
          "startRoller": "./Mission/StartRoller",
          "rollerObjective": "Now press the new road flat with the roller!"},

@@ -17,6 +17,7 @@ heights make centimetres in the world: laid, a segment's top stands LAID_TOP abo
 ground; pressed, PRESSED_TOP; hidden, below it.
 """
 
+from par import par_time
 from shapes import box, cylinder, document, instance, node, sphere
 
 HIDDEN_HEIGHT = -24.2
@@ -39,6 +40,19 @@ GAP_OBJECTIVE = "A piece of the road is missing! Back up over the gap."
 GREEN = "#00E676"
 SAND = "#D8B878"
 
+
+
+def lay_road_level(level, objective, goal, laid_objective):
+    """The records a level where the player lays a road with the dumper starts with: its
+    control (spawn, menu camera, objective, par), the dumper's asphalt on the level's road and
+    the goal (`goal`, under ./Mission) that shows with `laid_objective` once the road is laid."""
+    return [
+        {"type": "LevelControl", "levelStartingVehicle": "DumpTruck", "startInReverse": "No",
+         "giveLookAtTarget": "Yes", "playerSpawnPoint": "./SpawnPoint",
+         "objectiveText": objective, "menuCamera": "./MenuCamera", "parTime": par_time(level)},
+        {"type": "DumpAsphaltLevel", "asphaltRoadParent": "./AsphaltRoad"},
+        {"type": "LayRoadLevel", "road": "./AsphaltRoad", "goal": "./Mission/" + goal,
+         "laidObjective": laid_objective, "gapObjective": GAP_OBJECTIVE}]
 
 def top_at(height):
     """m above the ground of the top of a segment at local `height`."""
